@@ -3,6 +3,8 @@
 // own rather than device pens, so they look the same on screen and in print renderings.
 #include "LabelItem.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Wu-style anti-aliased line from (x0, y0) to (x1, y1), both end pixels set in full colour,
@@ -15,6 +17,8 @@ void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bott
 class LineItem : public LabelItem {
 public:
     LineItem(int x1, int y1, int x2, int y2, COLORREF lineColor, COLORREF fillColor);
+    // An item read back from its record (see ItemRecord.h).
+    LineItem(const std::uint8_t* record, std::size_t length);
     // A quarter turn turns both end points about the box's centre, so a slanted line stays
     // the same line turned; the box then follows the end points as for a drawn line.
     void Rotate90(double angle) override;
@@ -30,6 +34,7 @@ public:
 protected:
     BoxShapeItem(ItemKind kind, int x1, int y1, int x2, int y2, COLORREF lineColor,
                  COLORREF fillColor);
+    BoxShapeItem(ItemKind kind, const std::uint8_t* record, std::size_t length);
     // Selects the outline pen and fill brush of the item; returns the saved level.
     int SelectPenAndBrush(DeviceContext& dc) const;
 };
@@ -37,16 +42,19 @@ protected:
 class EllipseItem : public BoxShapeItem {
 public:
     EllipseItem(int x1, int y1, int x2, int y2, COLORREF lineColor, COLORREF fillColor);
+    EllipseItem(const std::uint8_t* record, std::size_t length);
     void Draw(DeviceContext& dc, bool inProgress) override;
 
 protected:
     EllipseItem(ItemKind kind, int x1, int y1, int x2, int y2, COLORREF lineColor,
                 COLORREF fillColor);
+    EllipseItem(ItemKind kind, const std::uint8_t* record, std::size_t length);
 };
 
 class CircleItem : public EllipseItem {
 public:
     CircleItem(int x, int y, int diameter, COLORREF lineColor, COLORREF fillColor);
+    CircleItem(const std::uint8_t* record, std::size_t length);
     // The dragged corner moves along the diagonal so the box stays square.
     void Resize(int handle, int x, int y) override;
     // A circle looks the same turned; it keeps its geometry and rotation.
@@ -56,6 +64,7 @@ public:
 class RectangleItem : public BoxShapeItem {
 public:
     RectangleItem(int x1, int y1, int x2, int y2, COLORREF lineColor, COLORREF fillColor);
+    RectangleItem(const std::uint8_t* record, std::size_t length);
     void Draw(DeviceContext& dc, bool inProgress) override;
 };
 
@@ -80,6 +89,8 @@ protected:
 class FreehandItem : public PolyPointItem {
 public:
     FreehandItem(int x, int y, COLORREF lineColor);
+    // Read back with an empty reshape snapshot.
+    FreehandItem(const std::uint8_t* record, std::size_t length);
     // Handle 0 appends a point (the pen is moving); handles 1 to 4 scale the stroke.
     void Resize(int handle, int x, int y) override;
     void Draw(DeviceContext& dc, bool inProgress) override;
@@ -88,6 +99,10 @@ public:
 class TriangleItem : public PolyPointItem {
 public:
     TriangleItem(int x, int y, COLORREF lineColor, COLORREF fillColor);
+    // Read back with an empty reshape snapshot. The pending point is not saved; it is put
+    // on the last corner, so a triangle saved before its third corner shows no edge
+    // running off to the page origin.
+    TriangleItem(const std::uint8_t* record, std::size_t length);
     // Handle 0 adds a corner at (x, y), handle -1 only moves the pending point (the edge
     // under construction follows the mouse); handles 1 to 4 scale the corners.
     void Resize(int handle, int x, int y) override;
