@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vellumark build driver for Debian 12.
 #   ./build.sh run    install what is missing, build (Release) and start the program
-#   ./build.sh test   install what is missing, build and run the whole test suite, then
+#   ./build.sh test   install what is missing, check the formatting (clang-format), build
+#                     and run the whole test suite, then
 #                     build the tests labelled "sanitize" with AddressSanitizer and
 #                     UndefinedBehaviorSanitizer (in ${BUILD_DIR}-asan) and run them
 #   ./build.sh bench  install what is missing, build and run the benchmarks
@@ -15,7 +16,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins
           libtiff-dev libopenjp2-7-dev libtag1-dev libjpeg-dev libpng-dev zlib1g-dev
           libgtest-dev googletest libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core
-          locales)
+          locales clang-format)
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -35,6 +36,21 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     "${sudo[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+}
+
+# Fails when a C++ source differs from what clang-format (Debian's, with .clang-format)
+# makes of it; the tree stays formatted.
+check_format() {
+    local files=()
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        mapfile -t files < <(git ls-files '*.h' '*.cpp')
+    else
+        mapfile -t files < <(find . -path ./build\* -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
+    fi
+    if ! clang-format --dry-run --Werror "${files[@]}"; then
+        echo "Formatting differs from .clang-format: run clang-format -i on the files above." >&2
+        exit 1
+    fi
 }
 
 configure_and_build() {
@@ -57,6 +73,7 @@ run)
     ;;
 test)
     install_missing
+    check_format
     configure_and_build -DVELLUMARK_TESTS=ON
     (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
     # Sanitizer pass: only the tests labelled "sanitize" (those that feed untrusted bytes

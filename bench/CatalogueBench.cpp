@@ -1,7 +1,7 @@
 // Start-up work: reading the shipped catalogue and building a new project from it.
-#include "AppPaths.h"
-#include "CVellumarkDoc.h"
-#include "LabelTemplateCatalogue.h"
+#include "model/CVellumarkDoc.h"
+#include "platform/AppPaths.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Drawing a busy label: a fixed, seeded mix of shapes and texts painted onto a large surface,
 // as the view and the print render do for every paint.
-#include "DeviceContext.h"
-#include "ShapeItems.h"
-#include "TextItem.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "platform/DeviceContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,22 +16,16 @@ std::vector<std::unique_ptr<LabelItem>> MixedItems(int shapes, int texts, int wi
     std::mt19937 rng(20261210);
     auto coord = [&](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(rng); };
     auto size = [&](int limit) { return std::uniform_int_distribution<int>(8, limit)(rng); };
-    auto colour = [&] {
-        return RGB(coord(256), coord(256), coord(256));
-    };
+    auto colour = [&] { return RGB(coord(256), coord(256), coord(256)); };
     std::vector<std::unique_ptr<LabelItem>> items;
     for (int i = 0; i < shapes; ++i) {
         const int x = coord(width), y = coord(height), w = size(300), h = size(200);
         switch (i % 6) {
-        case 0:
-            items.push_back(std::make_unique<LineItem>(x, y, x + w, y + h, colour(), 0));
-            break;
+        case 0: items.push_back(std::make_unique<LineItem>(x, y, x + w, y + h, colour(), 0)); break;
         case 1:
             items.push_back(std::make_unique<EllipseItem>(x, y, x + w, y + h, colour(), colour()));
             break;
-        case 2:
-            items.push_back(std::make_unique<CircleItem>(x, y, w, colour(), colour()));
-            break;
+        case 2: items.push_back(std::make_unique<CircleItem>(x, y, w, colour(), colour())); break;
         case 3: {
             // A hand-drawn stroke: 60 mouse positions a few units apart.
             auto pen = std::make_unique<FreehandItem>(x, y, colour());
@@ -45,7 +39,8 @@ std::vector<std::unique_ptr<LabelItem>> MixedItems(int shapes, int texts, int wi
             break;
         }
         case 4:
-            items.push_back(std::make_unique<RectangleItem>(x, y, x + w, y + h, colour(), colour()));
+            items.push_back(
+                std::make_unique<RectangleItem>(x, y, x + w, y + h, colour(), colour()));
             break;
         default: {
             auto tri = std::make_unique<TriangleItem>(x, y, colour(), colour());
@@ -89,11 +84,17 @@ void DrawAll(benchmark::State& state, int shapes, int texts) {
         benchmark::DoNotOptimize(surface.constBits());
     }
 }
-void BM_DrawItems(benchmark::State& state) { DrawAll(state, 200, 20); }
+void BM_DrawItems(benchmark::State& state) {
+    DrawAll(state, 200, 20);
+}
 BENCHMARK(BM_DrawItems)->Unit(benchmark::kMillisecond);
-void BM_DrawShapes(benchmark::State& state) { DrawAll(state, 200, 0); }
+void BM_DrawShapes(benchmark::State& state) {
+    DrawAll(state, 200, 0);
+}
 BENCHMARK(BM_DrawShapes)->Unit(benchmark::kMillisecond);
-void BM_DrawTexts(benchmark::State& state) { DrawAll(state, 0, 20); }
+void BM_DrawTexts(benchmark::State& state) {
+    DrawAll(state, 0, 20);
+}
 BENCHMARK(BM_DrawTexts)->Unit(benchmark::kMillisecond);
 
 } // namespace

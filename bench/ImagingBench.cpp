@@ -1,7 +1,7 @@
 // Pictures: decoding large photographs through the facade against the bare libraries, and
 // drawing and turning a large picture.
-#include "DeviceContext.h"
-#include "ImageCodec.h"
+#include "imaging/ImageCodec.h"
+#include "platform/DeviceContext.h"
 
 #include <QBuffer>
 #include <QImage>

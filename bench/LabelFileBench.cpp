@@ -3,11 +3,11 @@
 // recognises, so reading them back costs the detection's quick refusal and nothing more:
 // what is measured is the file path (records, copies, the disk cache), not the decoders,
 // which bench/ImagingBench.cpp measures on their own.
-#include "CVellumarkDoc.h"
-#include "ImageItem.h"
-#include "LabelTemplateCatalogue.h"
-#include "ShapeItems.h"
-#include "Ui.h"
+#include "model/CVellumarkDoc.h"
+#include "model/ImageItem.h"
+#include "model/ShapeItems.h"
+#include "platform/Ui.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,7 +39,8 @@ struct Project {
             data.kind = static_cast<std::int32_t>(ItemKind::Picture);
             data.rect = {10 * i, 10 * i, 10 * i + 200, 10 * i + 150};
             data.imageBytes.resize(kPictureBytes);
-            for (auto& b : data.imageBytes) b = static_cast<std::uint8_t>(rng());
+            for (auto& b : data.imageBytes)
+                b = static_cast<std::uint8_t>(rng());
             // No format's signature: every decoder refuses at its first bytes.
             data.imageBytes[0] = 'V';
             data.imageBytes[1] = 'M';
@@ -51,9 +52,11 @@ struct Project {
             if (i % 3 == 0)
                 shapes.push_back(std::make_unique<LineItem>(x, y, x + 40, y + 20, RGB(1, 2, 3), 0));
             else if (i % 3 == 1)
-                shapes.push_back(std::make_unique<RectangleItem>(x, y, x + 30, y + 30, 0, RGB(9, 9, 9)));
+                shapes.push_back(
+                    std::make_unique<RectangleItem>(x, y, x + 30, y + 30, 0, RGB(9, 9, 9)));
             else
-                shapes.push_back(std::make_unique<EllipseItem>(x, y, x + 25, y + 15, 0, RGB(5, 5, 5)));
+                shapes.push_back(
+                    std::make_unique<EllipseItem>(x, y, x + 25, y + 15, 0, RGB(5, 5, 5)));
         }
         doc.OnSaveDocument(path);
         fileSize = QFile(path).size();
@@ -83,7 +86,8 @@ void BM_OpenLabelFile(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.Pages().data());
     }
     state.SetBytesProcessed(state.iterations() * p.fileSize);
-    state.counters["items"] = static_cast<double>(doc.Pages()[0]->items.size() + doc.Pages()[1]->items.size());
+    state.counters["items"] =
+        static_cast<double>(doc.Pages()[0]->items.size() + doc.Pages()[1]->items.size());
 }
 BENCHMARK(BM_OpenLabelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

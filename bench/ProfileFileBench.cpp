@@ -1,5 +1,5 @@
 // Settings files are read key by key; lookups must not scan the whole file each time.
-#include "ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,4 +31,7 @@ static void BM_ProfileFileKeyLookups(benchmark::State& state) {
     }
     state.SetComplexityN(sections);
 }
-BENCHMARK(BM_ProfileFileKeyLookups)->Range(1000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ProfileFileKeyLookups)
+    ->Range(1000, 40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();

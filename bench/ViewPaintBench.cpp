@@ -3,15 +3,15 @@
 // paint within one 60 Hz frame (16 ms) at zoom 1.
 //
 // The view is a widget, so this program has its own main with a QApplication.
-#include "CVellumarkDoc.h"
-#include "CVellumarkView.h"
-#include "CoverPage.h"
-#include "DeviceContext.h"
-#include "ImageItem.h"
-#include "LabelTemplateCatalogue.h"
-#include "ShapeItems.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/ImageItem.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/DeviceContext.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "view/CVellumarkView.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,7 +27,8 @@ std::vector<std::uint8_t> PngBytes(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) line[x] = qRgb(x * 255 / w, y * 255 / h, (x ^ y) & 255);
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb(x * 255 / w, y * 255 / h, (x ^ y) & 255);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -50,7 +51,9 @@ struct BusyBackCover {
         CoverPage& page = *view.page;
         const int W = std::max(page.designWidth, 50), H = std::max(page.designHeight, 50);
         std::mt19937 rng(20261211);
-        auto coord = [&](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(rng); };
+        auto coord = [&](int limit) {
+            return std::uniform_int_distribution<int>(0, limit - 1)(rng);
+        };
         auto colour = [&] { return RGB(coord(256), coord(256), coord(256)); };
         const std::vector<std::uint8_t> png = PngBytes(2000, 2000);
         int texts = 0, pictures = 0;
@@ -67,16 +70,27 @@ struct BusyBackCover {
                 page.items.push_back(std::make_unique<ImageItem>(d));
                 ++pictures;
             } else if (n % 10 == 3 && texts < 20) {
-                page.items.push_back(std::make_unique<TextItem>(
-                    x, y, x + 200, y + 40, 0, colour(), "Greatest hits\nvolume two",
-                    TrackListItem::DefaultFont()));
+                page.items.push_back(std::make_unique<TextItem>(x, y, x + 200, y + 40, 0, colour(),
+                                                                "Greatest hits\nvolume two",
+                                                                TrackListItem::DefaultFont()));
                 ++texts;
             } else {
                 switch (n % 4) {
-                case 0: page.items.push_back(std::make_unique<LineItem>(x, y, x + w, y + h, colour(), 0)); break;
-                case 1: page.items.push_back(std::make_unique<EllipseItem>(x, y, x + w, y + h, colour(), colour())); break;
-                case 2: page.items.push_back(std::make_unique<RectangleItem>(x, y, x + w, y + h, colour(), colour())); break;
-                default: page.items.push_back(std::make_unique<CircleItem>(x, y, w, colour(), colour())); break;
+                case 0:
+                    page.items.push_back(
+                        std::make_unique<LineItem>(x, y, x + w, y + h, colour(), 0));
+                    break;
+                case 1:
+                    page.items.push_back(
+                        std::make_unique<EllipseItem>(x, y, x + w, y + h, colour(), colour()));
+                    break;
+                case 2:
+                    page.items.push_back(
+                        std::make_unique<RectangleItem>(x, y, x + w, y + h, colour(), colour()));
+                    break;
+                default:
+                    page.items.push_back(std::make_unique<CircleItem>(x, y, w, colour(), colour()));
+                    break;
                 }
             }
         }
@@ -86,7 +100,8 @@ struct BusyBackCover {
 
 void Paint(benchmark::State& state, int zoomSteps, bool drag) {
     BusyBackCover cover;
-    for (int i = 0; i < zoomSteps; ++i) cover.view.ZoomIn();
+    for (int i = 0; i < zoomSteps; ++i)
+        cover.view.ZoomIn();
     const Size size = cover.view.BufferSize();
     QImage target(size.cx, size.cy, QImage::Format_RGB32);
     DeviceContext dc(target);
@@ -114,9 +129,15 @@ void Paint(benchmark::State& state, int zoomSteps, bool drag) {
     state.counters["pixels"] = double(size.cx) * size.cy;
 }
 
-void BM_ViewPaintBackCoverZoom1(benchmark::State& s) { Paint(s, 0, false); }
-void BM_ViewPaintBackCoverZoom4(benchmark::State& s) { Paint(s, 2, false); }
-void BM_ViewDragStepZoom1(benchmark::State& s) { Paint(s, 0, true); }
+void BM_ViewPaintBackCoverZoom1(benchmark::State& s) {
+    Paint(s, 0, false);
+}
+void BM_ViewPaintBackCoverZoom4(benchmark::State& s) {
+    Paint(s, 2, false);
+}
+void BM_ViewDragStepZoom1(benchmark::State& s) {
+    Paint(s, 0, true);
+}
 
 } // namespace
 

@@ -1,15 +1,15 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "CVellumarkDoc.h"
-#include "CVellumarkView.h"
-#include "CoverPage.h"
-#include "DeviceContext.h"
-#include "DocumentJson.h"
-#include "ImageCodec.h"
-#include "LabelTemplateCatalogue.h"
-#include "LegacyLabel.h"
-#include "Ui.h"
-#include "ViewHost.h"
+#include "cli/ViewHost.h"
+#include "imaging/ImageCodec.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/DocumentJson.h"
+#include "model/LegacyLabel.h"
+#include "platform/DeviceContext.h"
+#include "platform/Ui.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "view/CVellumarkView.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,8 +119,8 @@ QString ParseOptions(const QStringList& args, Options& opts) {
 }
 
 // The options a command does not take are errors, not silently ignored.
-QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool output,
-                     bool render, bool view) {
+QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool output, bool render,
+                     bool view) {
     if (!catalogue && opts.catalogue)
         return QStringLiteral("--catalogue is not an option of this command");
     if (!output && opts.output) return QStringLiteral("-o is only for new");
@@ -132,7 +132,8 @@ QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool out
     if (opts.newType && !view) return QStringLiteral("--new is only for view");
     if (!render) {
         if (opts.zoom) return QStringLiteral("--zoom is only for render");
-        if (opts.width || opts.height) return QStringLiteral("--width and --height are only for render");
+        if (opts.width || opts.height)
+            return QStringLiteral("--width and --height are only for render");
         if (opts.print || opts.dpi) return QStringLiteral("--print and --dpi are only for render");
     }
     return {};
@@ -200,8 +201,8 @@ std::optional<int> ParseLabelType(const QString& typeText, QTextStream& err) {
 bool RefuseLegacy(const QString& path, QTextStream& err) {
     if (!IsLegacyLabelFile(path)) return false;
     err << "vellumark-cli: " << path
-        << " is a label of the older tagged format; convert it with: vellumark-cli convert "
-        << path << " OUT.vlm\n";
+        << " is a label of the older tagged format; convert it with: vellumark-cli convert " << path
+        << " OUT.vlm\n";
     return true;
 }
 
@@ -215,8 +216,7 @@ struct OpenedLabel {
     CVellumarkDoc doc{context};
 };
 
-std::unique_ptr<OpenedLabel> OpenLabel(const Options& opts, const QString& path,
-                                       QTextStream& err) {
+std::unique_ptr<OpenedLabel> OpenLabel(const Options& opts, const QString& path, QTextStream& err) {
     auto catalogue = OpenCatalogue(opts, err);
     if (!catalogue) return nullptr;
     if (RefuseLegacy(path, err)) return nullptr;
@@ -466,8 +466,10 @@ int Render(const Options& opts, QTextStream& out, QTextStream& err) {
         view.printMode = false;
         view.hideSelection = false;
     } else {
-        for (int z = zoom; z > 1; z /= 2) view.ZoomIn();
-        view.SetClientSize(width.value_or(view.metrics.width), height.value_or(view.metrics.height));
+        for (int z = zoom; z > 1; z /= 2)
+            view.ZoomIn();
+        view.SetClientSize(width.value_or(view.metrics.width),
+                           height.value_or(view.metrics.height));
         image = view.Render();
     }
     if (image.isNull()) {

@@ -1,11 +1,11 @@
-#include "ViewHost.h"
+#include "cli/ViewHost.h"
 
-#include "CVellumarkDoc.h"
-#include "CVellumarkView.h"
-#include "CommandIds.h"
-#include "CoverPage.h"
-#include "QtUi.h"
-#include "TrackListItem.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/TrackListItem.h"
+#include "platform/CommandIds.h"
+#include "view/CVellumarkView.h"
+#include "view/QtUi.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -79,10 +79,10 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         view_->CommitTextEditor();
         if (doc_.IsModified()) {
-            const ui::Answer a = ui::Current().MessageBox(
-                QStringLiteral("Vellumark"),
-                QStringLiteral("Save changes to %1?").arg(DisplayName()), ui::Icon::Warning,
-                ui::Buttons::YesNoCancel);
+            const ui::Answer a =
+                ui::Current().MessageBox(QStringLiteral("Vellumark"),
+                                         QStringLiteral("Save changes to %1?").arg(DisplayName()),
+                                         ui::Icon::Warning, ui::Buttons::YesNoCancel);
             if (a == ui::Answer::Cancel || (a == ui::Answer::Yes && !Save(false))) {
                 e->ignore();
                 return;
@@ -127,13 +127,15 @@ private:
         connect(edit, &QMenu::aboutToShow, this, [this] { SyncTools(); });
 
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-        AddCommand(help, QStringLiteral("Help Topics"), cmd::HelpTopics, {QKeySequence(Qt::Key_F1)});
+        AddCommand(help, QStringLiteral("Help Topics"), cmd::HelpTopics,
+                   {QKeySequence(Qt::Key_F1)});
     }
 
     void BuildToolBar() {
         QToolBar* bar = addToolBar(QStringLiteral("Tools"));
         pages_ = new QComboBox(bar);
-        for (const auto& page : doc_.Pages()) pages_->addItem(SideName(page->coverSide));
+        for (const auto& page : doc_.Pages())
+            pages_->addItem(SideName(page->coverSide));
         connect(pages_, &QComboBox::activated, this, [this](int index) {
             view_->SwitchToPage(index);
             SyncTools();
@@ -171,8 +173,10 @@ private:
         bar->addSeparator();
         AddCommand(bar, QStringLiteral("Zoom In"), cmd::ZoomIn);
         AddCommand(bar, QStringLiteral("Zoom Out"), cmd::ZoomOut);
-        AddCommand(bar, QStringLiteral("Rotate +90"), cmd::RotateLeft)->setToolTip(QStringLiteral("Rotate"));
-        AddCommand(bar, QStringLiteral("Rotate -90"), cmd::RotateRight)->setToolTip(QStringLiteral("Rotate"));
+        AddCommand(bar, QStringLiteral("Rotate +90"), cmd::RotateLeft)
+            ->setToolTip(QStringLiteral("Rotate"));
+        AddCommand(bar, QStringLiteral("Rotate -90"), cmd::RotateRight)
+            ->setToolTip(QStringLiteral("Rotate"));
         bar->addSeparator();
         showTracks_ = AddCommand(bar, QStringLiteral("Show Tracks"), cmd::ShowTracks);
         showTracks_->setCheckable(true);
@@ -185,13 +189,15 @@ private:
 
     // The window's controls follow the view: tool, colour buttons, switches, enabling.
     void SyncTools() {
-        for (const auto& [action, tool] : toolActions_) action->setChecked(view_->currentTool == tool);
+        for (const auto& [action, tool] : toolActions_)
+            action->setChecked(view_->currentTool == tool);
         const auto& bar = view_->toolsBar;
         outline_->setVisible(bar.outlineButtonShown);
         fill_->setVisible(bar.fillButtonShown);
         outline_->setIcon(Swatch(bar.outlineSwatch, true));
         fill_->setIcon(Swatch(bar.fillSwatch, false));
-        for (QAction* a : commands_) a->setEnabled(view_->IsCommandEnabled(a->data().toInt()));
+        for (QAction* a : commands_)
+            a->setEnabled(view_->IsCommandEnabled(a->data().toInt()));
         if (const CoverPage* page = view_->page) {
             overHole_->setChecked(page->printOverInnerCircle != 0);
             overHole_->setEnabled(page->coverSide == Disc);

@@ -1,9 +1,9 @@
 // vellumark-cli: the headless batch front end over the label libraries.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 
 #include <cstdio>
 
@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     // Without a display Qt would abort; say what is missing instead.
     if (window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        fprintf(stderr, "vellumark-cli: view needs a display (DISPLAY or WAYLAND_DISPLAY is not set)\n");
+        fprintf(stderr,
+                "vellumark-cli: view needs a display (DISPLAY or WAYLAND_DISPLAY is not set)\n");
         return 1;
     }
     // Outside a desktop session Qt warns about a missing runtime folder on stderr, which

@@ -5,7 +5,7 @@
 // uncompressed, RLE8 and RLE4; 16 and 32 bits uncompressed or with bit-field masks; 24 bits
 // uncompressed. Colour-table pictures stay indexed; everything else becomes 24-bit pixels,
 // with an alpha plane when an alpha mask is given.
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,7 +28,9 @@ std::uint32_t U32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::int32_t S32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
+std::int32_t S32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(U32(p));
+}
 
 struct Header {
     std::uint32_t infoSize = 0;
@@ -41,7 +43,7 @@ struct Header {
     std::int32_t xPelsPerMeter = 0;
     std::int32_t yPelsPerMeter = 0;
     std::uint32_t masks[4] = {0, 0, 0, 0}; // red, green, blue, alpha
-    bool hasMasks = false;      // red/green/blue masks given in the file
+    bool hasMasks = false;                 // red/green/blue masks given in the file
     std::size_t paletteOffset = 0;
     std::size_t paletteEntrySize = 4;
 };
@@ -78,10 +80,14 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
     h.infoSize = U32(data + kFileHeaderSize);
     const std::uint8_t* info = data + kFileHeaderSize;
     switch (h.infoSize) {
-    case 12: case 40: case 52: case 56: case 64: case 108: case 124: break;
-    default:
-        error = "Error reading BMP info";
-        return false;
+    case 12:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124: break;
+    default: error = "Error reading BMP info"; return false;
     }
     if (size < kFileHeaderSize + h.infoSize) {
         error = "Error reading BMP info";
@@ -108,7 +114,8 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
             return false;
         }
         if (h.infoSize >= 52 && h.infoSize != 64) {
-            for (int i = 0; i < 3; ++i) h.masks[i] = U32(info + 40 + 4 * i);
+            for (int i = 0; i < 3; ++i)
+                h.masks[i] = U32(info + 40 + 4 * i);
             h.hasMasks = true;
         }
         if (h.infoSize >= 56 && h.infoSize != 64) h.masks[3] = U32(info + 52);
@@ -120,28 +127,37 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
             error = "Error reading BMP info";
             return false;
         }
-        for (int i = 0; i < 3; ++i) h.masks[i] = U32(data + h.paletteOffset + 4 * i);
+        for (int i = 0; i < 3; ++i)
+            h.masks[i] = U32(data + h.paletteOffset + 4 * i);
         h.hasMasks = true;
         h.paletteOffset += 12;
     }
 
     switch (h.compression) {
-    case kBiRgb: case kBiRle8: case kBiRle4: case kBiBitfields: break;
-    case 4: case 5: case 6: case 11: case 12: case 13: // JPEG, PNG, alpha bit fields, CMYK
+    case kBiRgb:
+    case kBiRle8:
+    case kBiRle4:
+    case kBiBitfields: break;
+    case 4:
+    case 5:
+    case 6:
+    case 11:
+    case 12:
+    case 13: // JPEG, PNG, alpha bit fields, CMYK
         error = "compression type not supported";
         return false;
-    default:
-        error = "unknown compression";
-        return false;
+    default: error = "unknown compression"; return false;
     }
     switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default:
-        error = "Error reading BMP info";
-        return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
+    default: error = "Error reading BMP info"; return false;
     }
-    const bool fits = (h.compression == kBiRgb) ||
-                      (h.compression == kBiRle8 && h.bitCount == 8) ||
+    const bool fits = (h.compression == kBiRgb) || (h.compression == kBiRle8 && h.bitCount == 8) ||
                       (h.compression == kBiRle4 && h.bitCount == 4) ||
                       (h.compression == kBiBitfields && (h.bitCount == 16 || h.bitCount == 32));
     if (!fits) {
@@ -171,9 +187,8 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
 std::size_t PixelOffset(const std::uint8_t* data, std::size_t size, const Header& h,
                         std::size_t paletteBytes) {
     const std::size_t declared = U32(data + 10);
-    std::size_t offset = declared >= kFileHeaderSize + h.infoSize
-                             ? declared
-                             : h.paletteOffset + paletteBytes;
+    std::size_t offset =
+        declared >= kFileHeaderSize + h.infoSize ? declared : h.paletteOffset + paletteBytes;
     return offset < size ? offset : 0;
 }
 
@@ -235,8 +250,7 @@ bool DecodeRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h,
     return true;
 }
 
-bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out,
-                   std::string& error) {
+bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
     if (data == nullptr || size < 2 || data[0] != 'B' || data[1] != 'M') {
         error = "Not a BMP";
         return false;
@@ -338,13 +352,18 @@ bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out,
     if (h.compression == kBiBitfields && h.hasMasks) {
         std::copy(h.masks, h.masks + 3, masks);
     } else if (h.bitCount == 16) {
-        masks[0] = 0x7c00; masks[1] = 0x03e0; masks[2] = 0x001f;
+        masks[0] = 0x7c00;
+        masks[1] = 0x03e0;
+        masks[2] = 0x001f;
     } else {
-        masks[0] = 0x00ff0000; masks[1] = 0x0000ff00; masks[2] = 0x000000ff;
+        masks[0] = 0x00ff0000;
+        masks[1] = 0x0000ff00;
+        masks[2] = 0x000000ff;
     }
     if (h.compression == kBiBitfields || h.bitCount == 32) masks[3] = h.masks[3];
     if (h.bitCount == 16)
-        for (auto& m : masks) m &= 0xffffu;
+        for (auto& m : masks)
+            m &= 0xffffu;
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
     const bool withAlpha = alpha.max != 0;
     if (withAlpha) pic.alpha.resize(pixelCount);
@@ -356,9 +375,9 @@ bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out,
         for (std::uint32_t x = 0; x < h.width; ++x) {
             const std::uint8_t* s = row + bytesPerPixel * x;
             const std::uint32_t v = bytesPerPixel == 2 ? U16(s) : U32(s);
-            pic.pixels[base + x] = qRgb(static_cast<int>(red.Get(v)),
-                                        static_cast<int>(green.Get(v)),
-                                        static_cast<int>(blue.Get(v)));
+            pic.pixels[base + x] =
+                qRgb(static_cast<int>(red.Get(v)), static_cast<int>(green.Get(v)),
+                     static_cast<int>(blue.Get(v)));
             if (withAlpha) {
                 const auto a = static_cast<std::uint8_t>(alpha.Get(v));
                 pic.alpha[base + x] = a;

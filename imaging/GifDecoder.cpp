@@ -10,7 +10,7 @@
 // does a stream that yields no pixel at all. A stream that is complete as blocks but broken
 // as LZW (a bad code, a code beyond the next free one, data ending without the end code)
 // ends decoding there: what was decoded so far is kept and the remaining pixels are index 0.
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <array>
 #include <new>
@@ -85,20 +85,22 @@ std::vector<int> RowOrder(int height, bool interlaced) {
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(height));
     if (!interlaced) {
-        for (int y = 0; y < height; ++y) order.push_back(y);
+        for (int y = 0; y < height; ++y)
+            order.push_back(y);
         return order;
     }
     static constexpr int kStart[4] = {0, 4, 2, 1};
     static constexpr int kStep[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
-        for (int y = kStart[pass]; y < height; y += kStep[pass]) order.push_back(y);
+        for (int y = kStart[pass]; y < height; y += kStep[pass])
+            order.push_back(y);
     return order;
 }
 
 // Decodes LZW codes into `indices` in stream order, mapped through the row order.
 // Returns the number of pixels written.
-std::size_t DecodeLzw(CodeReader& reader, int minCodeSize, int width,
-                      const std::vector<int>& rows, std::vector<std::uint8_t>& indices) {
+std::size_t DecodeLzw(CodeReader& reader, int minCodeSize, int width, const std::vector<int>& rows,
+                      std::vector<std::uint8_t>& indices) {
     constexpr int kMaxCodes = 4096;
     std::array<std::uint16_t, kMaxCodes> prefix{};
     std::array<std::uint8_t, kMaxCodes> suffix{};
@@ -154,7 +156,8 @@ std::size_t DecodeLzw(CodeReader& reader, int minCodeSize, int width,
         }
         stack[depth++] = static_cast<std::uint8_t>(c);
         first = static_cast<std::uint8_t>(c);
-        while (depth > 0) emit(stack[--depth]);
+        while (depth > 0)
+            emit(stack[--depth]);
 
         if (next < kMaxCodes) {
             prefix[static_cast<std::size_t>(next)] = static_cast<std::uint16_t>(prev);
@@ -167,8 +170,7 @@ std::size_t DecodeLzw(CodeReader& reader, int minCodeSize, int width,
     return written;
 }
 
-bool DecodeGifImpl(const std::uint8_t* data, std::size_t size, Picture& out,
-                   std::string& error) {
+bool DecodeGifImpl(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
     if (data == nullptr || size < 6 || data[0] != 'G' || data[1] != 'I' || data[2] != 'F' ||
         data[3] != '8') {
         error = "Not a GIF";

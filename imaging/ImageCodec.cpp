@@ -1,6 +1,6 @@
-#include "ImageCodec.h"
+#include "imaging/ImageCodec.h"
 
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 // memory, report the size, rotate, draw into a rectangle with transparency and copy-stretch
 // without it. Nothing is ever encoded: items keep the original file bytes and decode them
 // again whenever they need the picture.
-#include "DeviceContext.h"
-#include "Picture.h"
-#include "Types.h"
+#include "imaging/Picture.h"
+#include "platform/DeviceContext.h"
+#include "platform/Types.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ enum ImageFormat : int {
 int ImageFormatFromExtension(const QString& extension);
 
 class ImageCodec {
-  public:
+public:
     // Empty: the format code is only remembered.
     explicit ImageCodec(int format = Detect);
     // Loads a file with LoadFile.
@@ -88,7 +88,7 @@ class ImageCodec {
     // picture is empty, too large or its buffers do not match its size and depth.
     bool SetPicture(imaging::Picture picture);
 
-  private:
+private:
     void SetError(std::string text);
 
     imaging::Picture picture_;

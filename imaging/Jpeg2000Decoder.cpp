@@ -2,7 +2,7 @@
 // memory, plus the portable any-maps, which this family's decoder recognises by content.
 // OpenJPEG reports through callbacks and return values only, so every handle is owned by
 // a smart pointer and released on every path.
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <openjpeg.h>
 

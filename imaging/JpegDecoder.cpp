@@ -1,7 +1,7 @@
 // JPEG through libjpeg(-turbo). Greyscale becomes 8 bits with a grey table; colour is
 // decoded by the library straight into the 32-bit pixel buffer; CMYK and YCCK are converted
 // to RGB here.
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <QtGlobal>
 

@@ -37,7 +37,8 @@ struct Picture {
     void MakeGrey8(std::size_t n) {
         bitCount = 8;
         palette.resize(256);
-        for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = qRgb(i, i, i);
+        for (int i = 0; i < 256; ++i)
+            palette[static_cast<std::size_t>(i)] = qRgb(i, i, i);
         indices.resize(n);
     }
     bool IsIndexed() const { return bitCount <= 8; }

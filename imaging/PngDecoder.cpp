@@ -1,7 +1,7 @@
 // PNG through libpng. The library's transformations write each row straight into the
 // picture's buffers (colour-table indices, or B, G, R, A bytes that are QRgb values in
 // memory); transparency is then split off or composited here.
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 // raw. Only the first picture of a file is read. Samples are scaled from maxval to 0..255.
 // Bitmaps become 1-bit pictures whose index 1 is black, grey maps 8-bit pictures with a grey
 // ramp, pixel maps 24-bit pictures.
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <new>
 
@@ -23,7 +23,8 @@ public:
             if (IsSpace(*p_)) {
                 ++p_;
             } else if (*p_ == '#') {
-                while (p_ < end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+                while (p_ < end_ && *p_ != '\n' && *p_ != '\r')
+                    ++p_;
             } else {
                 break;
             }
@@ -67,8 +68,7 @@ std::uint8_t Scale(std::uint32_t v, std::uint32_t maxval) {
     return static_cast<std::uint8_t>((std::uint64_t{v} * 255 + maxval / 2) / maxval);
 }
 
-bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out,
-                   std::string& error) {
+bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
     if (data == nullptr || size < 2 || data[0] != 'P' || data[1] < '1' || data[1] > '6') {
         error = "Not a PNM";
         return false;
@@ -112,7 +112,8 @@ bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out,
     std::uint64_t needed = 0;
     switch (kind) {
     case 1: needed = pixelCount; break;
-    case 2: case 3: needed = 2 * samples - 1; break;
+    case 2:
+    case 3: needed = 2 * samples - 1; break;
     case 4: needed = (std::uint64_t{width} + 7) / 8 * height; break;
     default: needed = samples * sampleBytes; break;
     }
@@ -175,20 +176,21 @@ bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out,
             } else {
                 QRgb& px = pic.pixels[i / 3];
                 const int channel = static_cast<int>(i % 3);
-                px = channel == 0 ? qRgb(c, 0, 0)
+                px = channel == 0   ? qRgb(c, 0, 0)
                      : channel == 1 ? qRgb(qRed(px), c, 0)
                                     : qRgb(qRed(px), qGreen(px), c);
             }
         }
         break;
     case 5:
-        for (std::uint64_t i = 0; i < pixelCount; ++i) pic.indices[i] = Scale(rawSample(i), maxval);
+        for (std::uint64_t i = 0; i < pixelCount; ++i)
+            pic.indices[i] = Scale(rawSample(i), maxval);
         break;
     default:
         for (std::uint64_t i = 0; i < pixelCount; ++i)
-            pic.pixels[i] = qRgb(Scale(rawSample(3 * i), maxval),
-                                 Scale(rawSample(3 * i + 1), maxval),
-                                 Scale(rawSample(3 * i + 2), maxval));
+            pic.pixels[i] =
+                qRgb(Scale(rawSample(3 * i), maxval), Scale(rawSample(3 * i + 1), maxval),
+                     Scale(rawSample(3 * i + 2), maxval));
         break;
     }
     out = std::move(pic);

@@ -1,7 +1,7 @@
 // TIFF through libtiff, first page only, read from memory through client procedures.
 // libtiff's errors and warnings go to handlers attached to this one handle, never to
 // stderr and never through process-wide state.
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,10 +1,10 @@
-#include "CVellumarkDoc.h"
+#include "model/CVellumarkDoc.h"
 
-#include "ByteIO.h"
-#include "ItemRecord.h"
-#include "LabelTemplateCatalogue.h"
-#include "LegacyLabel.h"
-#include "Ui.h"
+#include "model/ItemRecord.h"
+#include "model/LegacyLabel.h"
+#include "platform/ByteIO.h"
+#include "platform/Ui.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,16 +23,11 @@ LabelTemplate CatalogueLabelContext::TemplateById(std::int32_t id) const {
 
 std::vector<PagePlan> PagesOfLabelType(std::int32_t labelType) {
     switch (labelType) {
-    case StandardCd:
-        return {{Disc, 1}, {BackCover, 2}, {FrontCover, 2}};
-    case SlimlineCd:
-        return {{Disc, 1}, {SlimlineCdInsert, 3}};
-    case StandardDvd:
-        return {{Disc, 1}, {DvdCaseWrap, 4}};
-    case SlimlineDvd:
-        return {{Disc, 1}, {SlimlineDvdCaseWrap, 5}};
-    default:
-        return {};
+    case StandardCd: return {{Disc, 1}, {BackCover, 2}, {FrontCover, 2}};
+    case SlimlineCd: return {{Disc, 1}, {SlimlineCdInsert, 3}};
+    case StandardDvd: return {{Disc, 1}, {DvdCaseWrap, 4}};
+    case SlimlineDvd: return {{Disc, 1}, {SlimlineDvdCaseWrap, 5}};
+    default: return {};
     }
 }
 
@@ -55,7 +50,9 @@ CoverPage* CVellumarkDoc::TakeNextQueuedPage() {
     return pages_[static_cast<std::size_t>(index)].get();
 }
 
-void CVellumarkDoc::QueuePageFirst(std::int32_t index) { pageQueue_.push_front(index); }
+void CVellumarkDoc::QueuePageFirst(std::int32_t index) {
+    pageQueue_.push_front(index);
+}
 
 std::unique_ptr<CoverPage> CVellumarkDoc::RemovePage(const CoverPage* page) {
     std::unique_ptr<CoverPage> taken;
@@ -100,9 +97,13 @@ void CVellumarkDoc::SetPathName(const QString& path) {
     if (onPathNameChanged) onPathNameChanged(path);
 }
 
-bool CVellumarkDoc::CloseOtherLabel() { return closeOtherLabel ? closeOtherLabel() : true; }
+bool CVellumarkDoc::CloseOtherLabel() {
+    return closeOtherLabel ? closeOtherLabel() : true;
+}
 
-bool CVellumarkDoc::IsLegacyLabelFile(const QString& path) { return ::IsLegacyLabelFile(path); }
+bool CVellumarkDoc::IsLegacyLabelFile(const QString& path) {
+    return ::IsLegacyLabelFile(path);
+}
 
 CVellumarkDoc::ReadResult CVellumarkDoc::ReadLabelFile(const QString& path, QString* reason) {
     DeleteAllPages();
@@ -110,7 +111,8 @@ CVellumarkDoc::ReadResult CVellumarkDoc::ReadLabelFile(const QString& path, QStr
         if (reason) *reason = why;
         return result;
     };
-    if (QFileInfo(path).isDir()) return fail(ReadResult::CannotOpen, QStringLiteral("It is a folder."));
+    if (QFileInfo(path).isDir())
+        return fail(ReadResult::CannotOpen, QStringLiteral("It is a folder."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(ReadResult::CannotOpen, file.errorString());
 
@@ -164,10 +166,11 @@ bool CVellumarkDoc::WriteLabelFile(const QString& path, QString* reason) const {
         const CoverPage* page = pages_[i].get();
         if (!page) return fail(QStringLiteral("Page %1 is missing.").arg(i + 1));
         if (page->items.size() > kMaxItemsPerPage)
-            return fail(QStringLiteral("Page %1 holds %2 items; a label file takes at most %3 per page.")
-                            .arg(i + 1)
-                            .arg(page->items.size())
-                            .arg(kMaxItemsPerPage));
+            return fail(
+                QStringLiteral("Page %1 holds %2 items; a label file takes at most %3 per page.")
+                    .arg(i + 1)
+                    .arg(page->items.size())
+                    .arg(kMaxItemsPerPage));
         for (const auto& item : page->items)
             if (!item || item->RecordSize() == 0)
                 return fail(QStringLiteral("Page %1 holds an item too large for a label file "
@@ -223,23 +226,25 @@ bool CVellumarkDoc::OnOpenDocument(const QString& path) {
             "you like to convert the label?\n\nIf you choose 'Yes' you will be prompted for a "
             "location to save the converted label.");
         if (prompt.MessageBox(QStringLiteral("Convert?"), question, ui::Icon::Question,
-                          ui::Buttons::YesNo) != ui::Answer::Yes)
+                              ui::Buttons::YesNo) != ui::Answer::Yes)
             return false;
-        const std::optional<QString> chosen = prompt.GetSaveFileName(
-            {QStringLiteral("Save As"), ConvertedFileName(path), kLabelFileFilter, QStringLiteral("vlm")});
+        const std::optional<QString> chosen =
+            prompt.GetSaveFileName({QStringLiteral("Save As"), ConvertedFileName(path),
+                                    kLabelFileFilter, QStringLiteral("vlm")});
         if (!chosen || chosen->isEmpty()) return false;
         if (QFileInfo::exists(*chosen) &&
-            prompt.MessageBox(QStringLiteral("Overwrite?"), QStringLiteral("Overwrite the existing file?"),
-                          ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
+            prompt.MessageBox(QStringLiteral("Overwrite?"),
+                              QStringLiteral("Overwrite the existing file?"), ui::Icon::Question,
+                              ui::Buttons::YesNo) != ui::Answer::Yes)
             return false;
         QString reason;
         if (!ConvertLegacyLabel(path, *chosen, context_, &reason)) {
             // Opening whatever already is at the chosen path would pass an unrelated file
             // off as the converted label.
             prompt.MessageBox(QStringLiteral("Convert"),
-                          QStringLiteral("The label %1 could not be converted.\n\n%2")
-                              .arg(QDir::toNativeSeparators(path), reason),
-                          ui::Icon::Stop, ui::Buttons::Ok);
+                              QStringLiteral("The label %1 could not be converted.\n\n%2")
+                                  .arg(QDir::toNativeSeparators(path), reason),
+                              ui::Icon::Stop, ui::Buttons::Ok);
             return false;
         }
         readPath = *chosen;
@@ -252,15 +257,16 @@ bool CVellumarkDoc::OnOpenDocument(const QString& path) {
         SetPathName(readPath);
         return true;
     case ReadResult::CannotOpen:
-        prompt.MessageBox(QStringLiteral("Open"),
-                      QStringLiteral("Cannot open %1.\n\n%2").arg(QDir::toNativeSeparators(readPath), reason),
-                      ui::Icon::Stop, ui::Buttons::Ok);
+        prompt.MessageBox(
+            QStringLiteral("Open"),
+            QStringLiteral("Cannot open %1.\n\n%2").arg(QDir::toNativeSeparators(readPath), reason),
+            ui::Icon::Stop, ui::Buttons::Ok);
         return false;
-    case ReadResult::Damaged:
-        break;
+    case ReadResult::Damaged: break;
     }
-    prompt.MessageBox(QStringLiteral("Open"),
-                  QStringLiteral("File open error. File does not appear to be a valid label file."),
-                  ui::Icon::Stop, ui::Buttons::Ok);
+    prompt.MessageBox(
+        QStringLiteral("Open"),
+        QStringLiteral("File open error. File does not appear to be a valid label file."),
+        ui::Icon::Stop, ui::Buttons::Ok);
     return false;
 }

@@ -2,8 +2,8 @@
 // One open label project: its pages, the queue of pages waiting to be shown, and the
 // modified flag. The owner that holds the current label type and the catalogue is passed
 // in, so the document can be used without a window.
-#include "CoverPage.h"
-#include "LabelContext.h"
+#include "model/CoverPage.h"
+#include "model/LabelContext.h"
 
 #include <QString>
 

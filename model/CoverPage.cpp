@@ -1,8 +1,8 @@
-#include "CoverPage.h"
+#include "model/CoverPage.h"
 
-#include "ByteIO.h"
-#include "DesignScale.h"
-#include "ItemRecord.h"
+#include "model/ItemRecord.h"
+#include "platform/ByteIO.h"
+#include "printing/catalogue/DesignScale.h"
 
 #include <QIODevice>
 
@@ -55,26 +55,30 @@ void CoverPageFields::ApplyTemplate(std::int32_t side, const LabelTemplate& t) {
 }
 
 void CoverPageFields::WriteBlock(std::uint8_t* out) const {
-    const double reals[12] = {positionX,   positionY,    width,        height,
-                              holeWidth,   holeHeight,   spineWidth,   spineHeight,
+    const double reals[12] = {positionX,    positionY,    width,        height,
+                              holeWidth,    holeHeight,   spineWidth,   spineHeight,
                               spineOffsetX, spineOffsetY, spineCutoutX, spineCutoutY};
-    for (int i = 0; i < 12; ++i) bytes::PutF64(out + 8 * i, reals[i]);
-    const std::int32_t ints[9] = {templateId,  coverSide,     labelType,
-                                  trackListIndex, printOverInnerCircle, showBorder,
-                                  useUpperLabel, spineTextsCreated,    reservedFlag};
-    for (int i = 0; i < 9; ++i) bytes::PutI32(out + 96 + 4 * i, ints[i]);
+    for (int i = 0; i < 12; ++i)
+        bytes::PutF64(out + 8 * i, reals[i]);
+    const std::int32_t ints[9] = {
+        templateId, coverSide,     labelType,         trackListIndex, printOverInnerCircle,
+        showBorder, useUpperLabel, spineTextsCreated, reservedFlag};
+    for (int i = 0; i < 9; ++i)
+        bytes::PutI32(out + 96 + 4 * i, ints[i]);
     bytes::PutU32(out + 132, backgroundColor);
 }
 
 void CoverPageFields::ReadBlock(const std::uint8_t* in) {
-    double* reals[12] = {&positionX,   &positionY,    &width,        &height,
-                         &holeWidth,   &holeHeight,   &spineWidth,   &spineHeight,
+    double* reals[12] = {&positionX,    &positionY,    &width,        &height,
+                         &holeWidth,    &holeHeight,   &spineWidth,   &spineHeight,
                          &spineOffsetX, &spineOffsetY, &spineCutoutX, &spineCutoutY};
-    for (int i = 0; i < 12; ++i) *reals[i] = bytes::GetF64(in + 8 * i);
-    std::int32_t* ints[9] = {&templateId,    &coverSide,     &labelType,
-                             &trackListIndex, &printOverInnerCircle, &showBorder,
-                             &useUpperLabel, &spineTextsCreated,    &reservedFlag};
-    for (int i = 0; i < 9; ++i) *ints[i] = bytes::GetI32(in + 96 + 4 * i);
+    for (int i = 0; i < 12; ++i)
+        *reals[i] = bytes::GetF64(in + 8 * i);
+    std::int32_t* ints[9] = {&templateId,           &coverSide,  &labelType,     &trackListIndex,
+                             &printOverInnerCircle, &showBorder, &useUpperLabel, &spineTextsCreated,
+                             &reservedFlag};
+    for (int i = 0; i < 9; ++i)
+        *ints[i] = bytes::GetI32(in + 96 + 4 * i);
     backgroundColor = bytes::GetU32(in + 132);
 }
 

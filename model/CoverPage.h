@@ -1,9 +1,9 @@
 #pragma once
 // One printable surface of a project: its saved properties, its design-unit geometry and
 // its items in stacking order (first drawn first, last on top).
-#include "LabelItem.h"
-#include "LabelTemplate.h"
-#include "Types.h"
+#include "model/LabelItem.h"
+#include "platform/Types.h"
+#include "printing/catalogue/LabelTemplate.h"
 
 #include <cstdint>
 #include <memory>

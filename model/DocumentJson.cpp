@@ -1,9 +1,9 @@
-#include "DocumentJson.h"
+#include "model/DocumentJson.h"
 
-#include "CVellumarkDoc.h"
-#include "LabelTemplateCatalogue.h"
-#include "TextCodec.h"
-#include "TrackColumns.h"
+#include "model/CVellumarkDoc.h"
+#include "model/TrackColumns.h"
+#include "platform/TextCodec.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
 
 namespace documentjson {
 namespace {
@@ -12,12 +12,13 @@ QJsonObject RectToJson(const Rect& r) {
     return {{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}};
 }
 
-QString Text(const std::string& bytes) { return textcodec::Decode(bytes); }
+QString Text(const std::string& bytes) {
+    return textcodec::Decode(bytes);
+}
 
 QJsonObject FontToJson(const LogFont& f) {
-    return {{"height", f.lfHeight},          {"weight", f.lfWeight},
-            {"italic", f.lfItalic},          {"underline", f.lfUnderline},
-            {"strikeOut", f.lfStrikeOut},    {"charSet", f.lfCharSet},
+    return {{"height", f.lfHeight},          {"weight", f.lfWeight},       {"italic", f.lfItalic},
+            {"underline", f.lfUnderline},    {"strikeOut", f.lfStrikeOut}, {"charSet", f.lfCharSet},
             {"faceName", Text(f.FaceName())}};
 }
 
@@ -81,14 +82,16 @@ QJsonObject TemplateToJson(const LabelTemplate& t) {
 
 QJsonObject CatalogueToJson(const LabelTemplateCatalogue& catalogue) {
     QJsonArray list;
-    for (const LabelTemplate& t : catalogue.Templates()) list.append(TemplateToJson(t));
+    for (const LabelTemplate& t : catalogue.Templates())
+        list.append(TemplateToJson(t));
     return {{"templates", list}};
 }
 
 QJsonObject ItemToJson(const LabelItem& item) {
     const ItemData& d = item.Data();
     QJsonArray points;
-    for (const ItemPoint& p : d.points) points.append(QJsonArray{p.x, p.y});
+    for (const ItemPoint& p : d.points)
+        points.append(QJsonArray{p.x, p.y});
     QJsonArray tracks;
     for (int row = 0; row < d.trackCount; ++row) {
         auto cell = [&](int field) {
@@ -128,7 +131,8 @@ QJsonObject PageToJson(const CoverPage& page, const LabelTemplateCatalogue& cata
     CoverPageFields design = page;
     design.ApplyTemplate(page.coverSide, catalogue.FindById(page.templateId));
     QJsonArray items;
-    for (const auto& item : page.items) items.append(ItemToJson(*item));
+    for (const auto& item : page.items)
+        items.append(ItemToJson(*item));
     return {
         {"positionX", page.positionX},
         {"positionY", page.positionY},
@@ -152,24 +156,24 @@ QJsonObject PageToJson(const CoverPage& page, const LabelTemplateCatalogue& cata
         {"spineTextsCreated", page.spineTextsCreated},
         {"reservedFlag", page.reservedFlag},
         {"backgroundColor", static_cast<qint64>(page.backgroundColor)},
-        {"design",
-         QJsonObject{{"width", design.designWidth},
-                     {"height", design.designHeight},
-                     {"holeWidth", design.designHoleWidth},
-                     {"holeHeight", design.designHoleHeight},
-                     {"spineWidth", design.designSpineWidth},
-                     {"spineHeight", design.designSpineHeight},
-                     {"spineOffsetX", design.designSpineOffsetX},
-                     {"spineOffsetY", design.designSpineOffsetY},
-                     {"spineCutoutX", design.designSpineCutoutX},
-                     {"spineCutoutY", design.designSpineCutoutY}}},
+        {"design", QJsonObject{{"width", design.designWidth},
+                               {"height", design.designHeight},
+                               {"holeWidth", design.designHoleWidth},
+                               {"holeHeight", design.designHoleHeight},
+                               {"spineWidth", design.designSpineWidth},
+                               {"spineHeight", design.designSpineHeight},
+                               {"spineOffsetX", design.designSpineOffsetX},
+                               {"spineOffsetY", design.designSpineOffsetY},
+                               {"spineCutoutX", design.designSpineCutoutX},
+                               {"spineCutoutY", design.designSpineCutoutY}}},
         {"items", items},
     };
 }
 
 QJsonObject DocumentToJson(const CVellumarkDoc& doc, const LabelTemplateCatalogue& catalogue) {
     QJsonArray pages;
-    for (const auto& page : doc.Pages()) pages.append(PageToJson(*page, catalogue));
+    for (const auto& page : doc.Pages())
+        pages.append(PageToJson(*page, catalogue));
     return {{"pages", pages}};
 }
 

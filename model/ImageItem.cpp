@@ -1,6 +1,6 @@
-#include "ImageItem.h"
+#include "model/ImageItem.h"
 
-#include "ItemRecord.h"
+#include "model/ItemRecord.h"
 
 #include <QFile>
 
@@ -135,8 +135,7 @@ void ImageItem::Resize(int handle, int x, int y) {
         r.left = x;
         r.bottom = y;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

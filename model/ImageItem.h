@@ -2,15 +2,15 @@
 // A picture on a page. The item keeps the picture file's bytes exactly as read, with their
 // format code, and saves them; the decoded picture used for drawing is rebuilt from those
 // bytes whenever the item is made, and turned with the item.
-#include "ImageCodec.h"
-#include "LabelItem.h"
+#include "imaging/ImageCodec.h"
+#include "model/LabelItem.h"
 
 #include <QString>
 
 #include <memory>
 
 class ImageItem : public LabelItem {
-  public:
+public:
     // Reads the file and decodes it. On success the picture sits at its natural pixel size
     // with its top-left corner at (x, y). extension is the file name's part after the last
     // dot and selects the format code. On any failure the item has no picture, an all-zero
@@ -42,7 +42,7 @@ class ImageItem : public LabelItem {
     // Stretches the picture into the normalised rectangle.
     void Draw(DeviceContext& dc, bool inProgress) override;
 
-  private:
+private:
     std::unique_ptr<ImageCodec> picture_;
     bool decodeOk_ = true;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The data every label item carries. Its field order and types are those of the item
 // record in label files; the record writer stores it field by field.
-#include "LogFont.h"
-#include "Types.h"
+#include "platform/LogFont.h"
+#include "platform/Types.h"
 
 #include <cstdint>
 #include <string>
@@ -41,8 +41,13 @@ struct ItemString {
     friend bool operator==(const ItemString&, const ItemString&) = default;
 };
 
-enum TrackField : int { TrackNumber = 0, TrackTitle = 1, TrackArtist = 2, TrackLength = 3,
-                        TrackAlbum = 4 };
+enum TrackField : int {
+    TrackNumber = 0,
+    TrackTitle = 1,
+    TrackArtist = 2,
+    TrackLength = 3,
+    TrackAlbum = 4
+};
 constexpr int kTrackFieldCount = 5;
 
 struct ItemData {

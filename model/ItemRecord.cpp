@@ -1,10 +1,10 @@
-#include "ItemRecord.h"
+#include "model/ItemRecord.h"
 
-#include "ByteIO.h"
-#include "ImageItem.h"
-#include "ShapeItems.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
+#include "model/ImageItem.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/ByteIO.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +55,9 @@ constexpr std::size_t trackLayout = 172;
 constexpr std::size_t alignment = 176;
 constexpr std::size_t trackCount = 180;
 // Column k's length follows its placeholder at 184 + 8k.
-constexpr std::size_t ColumnLength(int k) { return 188 + 8 * static_cast<std::size_t>(k); }
+constexpr std::size_t ColumnLength(int k) {
+    return 188 + 8 * static_cast<std::size_t>(k);
+}
 } // namespace at
 
 constexpr std::size_t kPointBytes = 16;
@@ -67,7 +69,9 @@ std::uint64_t StringBytes(std::int32_t length) {
     return length > 0 ? static_cast<std::uint64_t>(length) + 1 : 0;
 }
 
-std::int32_t StoredLength(std::int32_t length) { return length > 0 ? length : 0; }
+std::int32_t StoredLength(std::int32_t length) {
+    return length > 0 ? length : 0;
+}
 
 void PutRect(std::uint8_t* p, const Rect& r) {
     bytes::PutI32(p, r.left);
@@ -107,7 +111,8 @@ std::uint32_t LabelItem::RecordSize() const {
     size += kPointBytes * static_cast<std::uint64_t>(data_.points.size());
     size += data_.imageBytes.size();
     size += StringBytes(data_.textLength);
-    for (int k = 0; k < kTrackFieldCount; ++k) size += StringBytes(data_.TrackColumn(k).length);
+    for (int k = 0; k < kTrackFieldCount; ++k)
+        size += StringBytes(data_.TrackColumn(k).length);
     return size <= kMaxRecordSize ? static_cast<std::uint32_t>(size) : 0;
 }
 
@@ -248,24 +253,15 @@ void LabelItem::ReadRecord(const std::uint8_t* record, std::size_t length) {
 std::unique_ptr<LabelItem> CreateItemFromRecord(const std::uint8_t* record, std::size_t length) {
     if (record == nullptr || length < LabelItem::kFixedRecordSize) return nullptr;
     switch (static_cast<ItemKind>(bytes::GetI32(record + at::kind))) {
-    case ItemKind::Line:
-        return std::make_unique<LineItem>(record, length);
-    case ItemKind::Ellipse:
-        return std::make_unique<EllipseItem>(record, length);
-    case ItemKind::Circle:
-        return std::make_unique<CircleItem>(record, length);
-    case ItemKind::Freehand:
-        return std::make_unique<FreehandItem>(record, length);
-    case ItemKind::Rectangle:
-        return std::make_unique<RectangleItem>(record, length);
-    case ItemKind::Triangle:
-        return std::make_unique<TriangleItem>(record, length);
-    case ItemKind::Picture:
-        return std::make_unique<ImageItem>(record, length);
-    case ItemKind::Text:
-        return std::make_unique<TextItem>(record, length);
-    case ItemKind::TrackList:
-        return std::make_unique<TrackListItem>(record, length);
+    case ItemKind::Line: return std::make_unique<LineItem>(record, length);
+    case ItemKind::Ellipse: return std::make_unique<EllipseItem>(record, length);
+    case ItemKind::Circle: return std::make_unique<CircleItem>(record, length);
+    case ItemKind::Freehand: return std::make_unique<FreehandItem>(record, length);
+    case ItemKind::Rectangle: return std::make_unique<RectangleItem>(record, length);
+    case ItemKind::Triangle: return std::make_unique<TriangleItem>(record, length);
+    case ItemKind::Picture: return std::make_unique<ImageItem>(record, length);
+    case ItemKind::Text: return std::make_unique<TextItem>(record, length);
+    case ItemKind::TrackList: return std::make_unique<TrackListItem>(record, length);
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Item records: the bytes one item occupies in a label file (and on the clipboard), and
 // the factory that turns such bytes back into an item of the right class.
-#include "LabelItem.h"
+#include "model/LabelItem.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // What a document needs from its owner (the main frame in the program, a small stand-in in
 // the batch tool and tests): the current label type and templates by id.
-#include "LabelTemplate.h"
+#include "printing/catalogue/LabelTemplate.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "LabelItem.h"
+#include "model/LabelItem.h"
 
-#include "DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <cmath>
 
@@ -15,16 +15,11 @@ Rect HandleSquare(std::int32_t x, std::int32_t y) {
 
 ItemString& ItemData::TrackColumn(int field) {
     switch (field) {
-    case TrackNumber:
-        return trackNumbers;
-    case TrackTitle:
-        return trackTitles;
-    case TrackArtist:
-        return trackArtists;
-    case TrackLength:
-        return trackLengths;
-    default:
-        return trackAlbums;
+    case TrackNumber: return trackNumbers;
+    case TrackTitle: return trackTitles;
+    case TrackArtist: return trackArtists;
+    case TrackLength: return trackLengths;
+    default: return trackAlbums;
     }
 }
 
@@ -34,19 +29,25 @@ const ItemString& ItemData::TrackColumn(int field) const {
 
 LabelItem::LabelItem(ItemKind kind) : LabelItem(static_cast<std::int32_t>(kind)) {}
 
-LabelItem::LabelItem(std::int32_t rawKind) { data_.kind = rawKind; }
+LabelItem::LabelItem(std::int32_t rawKind) {
+    data_.kind = rawKind;
+}
 
 LabelItem::~LabelItem() = default;
 
 int LabelItem::HitTestHandle(Rect rect, Point pt) const {
-    const Point corners[4] = {
-        {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
+    const Point corners[4] = {{rect.left, rect.top},
+                              {rect.right, rect.top},
+                              {rect.right, rect.bottom},
+                              {rect.left, rect.bottom}};
     for (int i = 0; i < 4; ++i)
         if (PtInRect(HandleSquare(corners[i].x, corners[i].y), pt)) return i;
     return NoHandle;
 }
 
-void LabelItem::DrawHandles(DeviceContext& dc) const { PaintHandles(dc, kHandleColor); }
+void LabelItem::DrawHandles(DeviceContext& dc) const {
+    PaintHandles(dc, kHandleColor);
+}
 
 void LabelItem::PaintHandles(DeviceContext& dc, COLORREF color) const {
     const Rect& r = data_.rect;
@@ -86,16 +87,12 @@ void LabelItem::Resize(int handle, int x, int y) {
     ItemPoint& p1 = data_.points[0];
     ItemPoint& p2 = data_.points[1];
     switch (handle) {
-    case 1:
-        p1 = {double(x), double(y)};
-        break;
+    case 1: p1 = {double(x), double(y)}; break;
     case 2:
         p2.x = x;
         p1.y = y;
         break;
-    case 3:
-        p2 = {double(x), double(y)};
-        break;
+    case 3: p2 = {double(x), double(y)}; break;
     case 4:
         p1.x = x;
         p2.y = y;
@@ -159,8 +156,10 @@ void LabelItem::RotateBy(double angle) {
     // Items turn only by quarter turns; anything in between goes to the nearest one, so
     // the turn always ends.
     const long quarters = std::lround(angle / 90.0);
-    for (long i = 0; i < quarters; ++i) Rotate90(90.0);
-    for (long i = 0; i > quarters; --i) Rotate90(-90.0);
+    for (long i = 0; i < quarters; ++i)
+        Rotate90(90.0);
+    for (long i = 0; i > quarters; --i)
+        Rotate90(-90.0);
 }
 
 void LabelItem::Draw(DeviceContext&, bool) {}
@@ -172,13 +171,10 @@ Rect LabelItem::NormalizeRect(std::int32_t l, std::int32_t t, std::int32_t r, st
 int LabelItem::HandleModeAt(int x, int y) const {
     switch (HitTestHandle(data_.rect.Normalized(), {x, y})) {
     case TopLeft:
-    case BottomRight:
-        return DiagonalMainMode;
+    case BottomRight: return DiagonalMainMode;
     case TopRight:
-    case BottomLeft:
-        return DiagonalCrossMode;
-    default:
-        return NoHandleMode;
+    case BottomLeft: return DiagonalCrossMode;
+    default: return NoHandleMode;
     }
 }
 

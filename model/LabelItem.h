@@ -1,8 +1,8 @@
 #pragma once
 // The base of everything placed on a label page. Pages, the view and printing hit-test,
 // move, resize, turn and draw items through this interface without knowing their kind.
-#include "ItemData.h"
-#include "Types.h"
+#include "model/ItemData.h"
+#include "platform/Types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "LegacyLabel.h"
+#include "model/LegacyLabel.h"
 
-#include "AppPaths.h"
-#include "CVellumarkDoc.h"
-#include "DeviceContext.h"
-#include "ImageItem.h"
-#include "ItemRecord.h"
-#include "ShapeItems.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
+#include "model/CVellumarkDoc.h"
+#include "model/ImageItem.h"
+#include "model/ItemRecord.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/AppPaths.h"
+#include "platform/DeviceContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,17 +151,16 @@ struct Panel {
 
 // Space kept between a panel's edge and its texts: a twenty-fifth of the panel's width
 // (about 5 mm on a CD cover), at least two units.
-int Margin(const Panel& p) { return std::max(2, p.Width() / 25); }
+int Margin(const Panel& p) {
+    return std::max(2, p.Width() / 25);
+}
 
 // Where a box of the given width starts in the panel for the surface's alignment.
 int AlignedLeft(const Panel& p, int width, std::int32_t alignment) {
     switch (alignment) {
-    case 1:
-        return p.left + (p.Width() - width) / 2;
-    case 2:
-        return p.right - Margin(p) - width;
-    default:
-        return p.left + Margin(p);
+    case 1: return p.left + (p.Width() - width) / 2;
+    case 2: return p.right - Margin(p) - width;
+    default: return p.left + Margin(p);
     }
 }
 
@@ -172,8 +171,7 @@ void MoveTo(LabelItem& item, int x, int y) {
 
 // Appends an item unless it could never be saved (a record above the size limit: a huge
 // picture or text), so the converted file always opens again.
-template <class Item>
-Item* Append(CoverPage& page, std::unique_ptr<Item> item) {
+template <class Item> Item* Append(CoverPage& page, std::unique_ptr<Item> item) {
     if (!item || item->RecordSize() == 0 || page.items.size() >= kMaxItemsPerPage) return nullptr;
     Item* raw = item.get();
     page.items.push_back(std::move(item));
@@ -183,10 +181,9 @@ Item* Append(CoverPage& page, std::unique_ptr<Item> item) {
 // A text block sized to its text, its box at (0, 0).
 TextItem* AddText(CoverPage& page, DeviceContext& dc, const QByteArray& text, const LogFont& font,
                   COLORREF colour, std::int32_t alignment) {
-    auto item = std::make_unique<TextItem>(0, 0, 0, 0, colour, colour,
-                                           std::string_view(text.constData(),
-                                                            static_cast<std::size_t>(text.size())),
-                                           font);
+    auto item = std::make_unique<TextItem>(
+        0, 0, 0, 0, colour, colour,
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), font);
     item->Data().alignment = alignment;
     item->FitToText(dc);
     return Append(page, std::move(item));
@@ -194,8 +191,8 @@ TextItem* AddText(CoverPage& page, DeviceContext& dc, const QByteArray& text, co
 
 void AddBackground(CoverPage& page, COLORREF colour) {
     if (colour == kWhite) return;
-    Append(page, std::make_unique<RectangleItem>(0, 0, page.designWidth, page.designHeight,
-                                                 colour, colour));
+    Append(page, std::make_unique<RectangleItem>(0, 0, page.designWidth, page.designHeight, colour,
+                                                 colour));
 }
 
 // A picture stretched over the rectangle from (left, top) to (right, bottom); nothing when
@@ -247,9 +244,9 @@ void AddTrackList(CoverPage& page, DeviceContext& dc, const Panel& panel, const 
     list->ClearTracks();
     const std::vector<QByteArray> fields = DelimFields(back.body);
     const auto field = [&](std::size_t i) {
-        return i < fields.size()
-                   ? std::string_view(fields[i].constData(), static_cast<std::size_t>(fields[i].size()))
-                   : std::string_view();
+        return i < fields.size() ? std::string_view(fields[i].constData(),
+                                                    static_cast<std::size_t>(fields[i].size()))
+                                 : std::string_view();
     };
     const std::size_t groups = std::min<std::size_t>((fields.size() + 2) / 3, kMaxTrackRows);
     for (std::size_t g = 0; g < groups; ++g)
@@ -298,8 +295,8 @@ void FillDisc(CoverPage& page, const LegacyContent& c, LabelContext& context, De
     // Disc texts are always centred: the title one title-height below the top edge, the
     // body straight under it.
     TextItem* title = AddText(page, dc, c.disc.title, c.disc.font, c.disc.textColor, 1);
-    TextItem* body = AddText(page, dc, JoinDelimGroups(c.disc.body), c.disc.font,
-                             c.disc.textColor, 1);
+    TextItem* body =
+        AddText(page, dc, JoinDelimGroups(c.disc.body), c.disc.font, c.disc.textColor, 1);
     const int w = page.designWidth;
     const int titleHeight = title ? title->GetRect().Height() : 0;
     if (title) {
@@ -392,16 +389,11 @@ void FillCaseWrap(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
 
 std::int32_t LabelTypeOfCoverType(std::int32_t coverType, std::int32_t current) {
     switch (coverType) {
-    case 1:
-        return StandardCd;
-    case 4:
-        return SlimlineCd;
-    case 2:
-        return StandardDvd;
-    case 5:
-        return SlimlineDvd;
-    default:
-        return current;
+    case 1: return StandardCd;
+    case 4: return SlimlineCd;
+    case 2: return StandardDvd;
+    case 5: return SlimlineDvd;
+    default: return current;
     }
 }
 
@@ -417,7 +409,8 @@ void ExtractPictures(const QByteArray& file, const QByteArray& text, const QStri
         // A picture beyond what one item record holds could not be saved; leave it out.
         if (bytes.isEmpty() || bytes.size() >= qsizetype{kMaxRecordSize}) continue;
         PictureFile& p = c.pictures[static_cast<std::size_t>(i)];
-        p.extension = PictureExtension(TagValue(text, Tag(kPictures[i].pathPrefix, "ImagePath").constData()));
+        p.extension =
+            PictureExtension(TagValue(text, Tag(kPictures[i].pathPrefix, "ImagePath").constData()));
         p.path = dir + QLatin1Char('/') + QLatin1String(kPictures[i].name) + QLatin1Char('.') +
                  p.extension;
         QFile out(p.path);
@@ -484,7 +477,8 @@ QByteArray JoinDelimGroups(const QByteArray& text) {
     QByteArray out;
     for (std::size_t g = 0; g < fields.size(); g += 3) {
         out += fields[g];
-        for (std::size_t k = g + 1; k < g + 3 && k < fields.size(); ++k) out += ' ' + fields[k];
+        for (std::size_t k = g + 1; k < g + 3 && k < fields.size(); ++k)
+            out += ' ' + fields[k];
         out += '\r';
     }
     return out;
@@ -497,11 +491,10 @@ QString PictureExtension(const QByteArray& imagePath) {
     const QByteArray ext = dot < 0 ? QByteArray() : name.mid(dot + 1).trimmed();
     // Anything else could name another folder or no valid file; the content decides the
     // format then anyway.
-    const bool plain = !ext.isEmpty() && ext.size() <= 8 &&
-                       std::all_of(ext.begin(), ext.end(), [](char ch) {
-                           return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                                  (ch >= '0' && ch <= '9');
-                       });
+    const bool plain =
+        !ext.isEmpty() && ext.size() <= 8 && std::all_of(ext.begin(), ext.end(), [](char ch) {
+            return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        });
     return plain ? QString::fromLatin1(ext) : QStringLiteral("tmp");
 }
 
@@ -544,8 +537,10 @@ bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) 
     if (!pages.empty()) FillDisc(*pages[0], c, context, dc);
     if (pages.size() >= 2) {
         CoverPage& page = *pages[1];
-        const std::int32_t caseTemplate =
-            type == StandardDvd ? 4 : type == SlimlineDvd ? 5 : type == SlimlineCd ? 3 : 2;
+        const std::int32_t caseTemplate = type == StandardDvd   ? 4
+                                          : type == SlimlineDvd ? 5
+                                          : type == SlimlineCd  ? 3
+                                                                : 2;
         page.ApplyTemplate(page.coverSide, context.TemplateById(caseTemplate));
         if (type == StandardCd)
             FillBackCover(page, c, dc);

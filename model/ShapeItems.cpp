@@ -1,6 +1,6 @@
-#include "ShapeItems.h"
+#include "model/ShapeItems.h"
 
-#include "DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,12 +8,13 @@
 namespace {
 
 // Luminance 0.299 R + 0.587 G + 0.114 B, scaled by 1000 so it is exact in integers.
-int GreyLevel(COLORREF c) { return 299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c); }
+int GreyLevel(COLORREF c) {
+    return 299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c);
+}
 
 // Mixes the line colour into the pixel; w is the share of the background for a line darker
 // than the background, and of the line for a lighter one.
-void Blend(DeviceContext::PixelAccess& px, int x, int y, COLORREF line, int lineGrey,
-           unsigned w) {
+void Blend(DeviceContext::PixelAccess& px, int x, int y, COLORREF line, int lineGrey, unsigned w) {
     if (!px.Visible(x, y)) return;
     QRgb& pixel = px.Row(y)[x];
     const int br = qRed(pixel), bg = qGreen(pixel), bb = qBlue(pixel);
@@ -27,8 +28,8 @@ void Blend(DeviceContext::PixelAccess& px, int x, int y, COLORREF line, int line
 
 // The steps of a run that can touch the surface: steps i in [first, last] put the moving
 // coordinate start + dir * i within one pixel of [0, extent).
-std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int dir,
-                                                   std::int64_t count, int extent) {
+std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int dir, std::int64_t count,
+                                                   int extent) {
     std::int64_t first, last;
     if (dir > 0) {
         first = -1 - start;
@@ -40,7 +41,9 @@ std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int dir,
     return {std::max<std::int64_t>(first, 1), std::min(last, count)};
 }
 
-std::int32_t Trunc(double v) { return TruncToInt32(v); }
+std::int32_t Trunc(double v) {
+    return TruncToInt32(v);
+}
 
 } // namespace
 
@@ -162,15 +165,15 @@ LineItem::LineItem(const std::uint8_t* record, std::size_t length) : LabelItem(I
 void LineItem::Rotate90(double angle) {
     LabelItem::Rotate90(angle);
     if (data_.points.size() >= 2)
-        data_.rect = {Trunc(data_.points[0].x), Trunc(data_.points[0].y),
-                      Trunc(data_.points[1].x), Trunc(data_.points[1].y)};
+        data_.rect = {Trunc(data_.points[0].x), Trunc(data_.points[0].y), Trunc(data_.points[1].x),
+                      Trunc(data_.points[1].y)};
 }
 
 void LineItem::Draw(DeviceContext& dc, bool) {
     if (data_.points.size() < 2) return;
     const int saved = dc.SaveDC();
-    DrawSmoothLine(dc, Trunc(data_.points[0].x), Trunc(data_.points[0].y),
-                   Trunc(data_.points[1].x), Trunc(data_.points[1].y), data_.lineColor);
+    DrawSmoothLine(dc, Trunc(data_.points[0].x), Trunc(data_.points[0].y), Trunc(data_.points[1].x),
+                   Trunc(data_.points[1].y), data_.lineColor);
     dc.RestoreDC(saved);
 }
 
@@ -257,8 +260,7 @@ void CircleItem::Resize(int handle, int x, int y) {
         l -= d;
         b += d;
         break;
-    default:
-        return;
+    default: return;
     }
     data_.rect = {ClampToInt32(l), ClampToInt32(t), ClampToInt32(r), ClampToInt32(b)};
     data_.points = {{double(data_.rect.left), double(data_.rect.top)},
@@ -267,8 +269,7 @@ void CircleItem::Resize(int handle, int x, int y) {
 
 void CircleItem::Rotate90(double) {}
 
-RectangleItem::RectangleItem(int x1, int y1, int x2, int y2, COLORREF lineColor,
-                             COLORREF fillColor)
+RectangleItem::RectangleItem(int x1, int y1, int x2, int y2, COLORREF lineColor, COLORREF fillColor)
     : BoxShapeItem(ItemKind::Rectangle, x1, y1, x2, y2, lineColor, fillColor) {}
 
 RectangleItem::RectangleItem(const std::uint8_t* record, std::size_t length)
@@ -313,8 +314,7 @@ void PolyPointItem::ScaleFromSnapshot(int handle, int x, int y, bool integerMath
         oldX = std::exchange(r.left, x);
         oldY = std::exchange(r.bottom, y);
         break;
-    default:
-        return;
+    default: return;
     }
     if (handle != 1) {
         accX_ = ClampToInt32(std::int64_t{accX_} + x - oldX);
@@ -355,8 +355,8 @@ void PolyPointItem::ScaleFromSnapshot(int handle, int x, int y, bool integerMath
                 return static_cast<double>(ClampToInt32(f + (v - f) * (to - f) / (from - f)));
             }
             return static_cast<double>(f) + (snap - static_cast<double>(f)) *
-                                                 static_cast<double>(to - f) /
-                                                 static_cast<double>(from - f);
+                                                static_cast<double>(to - f) /
+                                                static_cast<double>(from - f);
         };
         p.x = scale(q.x, fx, fromX, toX, p.x);
         p.y = scale(q.y, fy, fromY, toY, p.y);
@@ -425,7 +425,9 @@ TriangleItem::TriangleItem(const std::uint8_t* record, std::size_t length)
         pending_ = {data_.rect.left, data_.rect.top};
 }
 
-void TriangleItem::UpdateRect() { data_.rect = BoundingBox(data_.points, &pending_); }
+void TriangleItem::UpdateRect() {
+    data_.rect = BoundingBox(data_.points, &pending_);
+}
 
 void TriangleItem::Resize(int handle, int x, int y) {
     if (handle == 0 || handle == -1) {

@@ -1,7 +1,7 @@
 #pragma once
 // The six drawn shapes of the tool bar. Thin strokes use an anti-aliased line routine of our
 // own rather than device pens, so they look the same on screen and in print renderings.
-#include "LabelItem.h"
+#include "model/LabelItem.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +11,7 @@
 // the pixels in between blended against what is already on the surface.
 void DrawSmoothLine(DeviceContext& dc, int x0, int y0, int x1, int y1, COLORREF color);
 // Anti-aliased outline of the ellipse in the box, as a chain of smooth lines.
-void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bottom,
-                       COLORREF color);
+void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bottom, COLORREF color);
 
 class LineItem : public LabelItem {
 public:

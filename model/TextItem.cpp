@@ -1,7 +1,7 @@
-#include "TextItem.h"
+#include "model/TextItem.h"
 
-#include "DeviceContext.h"
-#include "TextCodec.h"
+#include "platform/DeviceContext.h"
+#include "platform/TextCodec.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,12 +12,9 @@ constexpr std::size_t kTabSpaces = 8;
 
 unsigned AlignmentFormat(std::int32_t alignment) {
     switch (alignment) {
-    case 1:
-        return DT_CENTER;
-    case 2:
-        return DT_RIGHT;
-    default:
-        return DT_LEFT;
+    case 1: return DT_CENTER;
+    case 2: return DT_RIGHT;
+    default: return DT_LEFT;
     }
 }
 
@@ -145,8 +142,7 @@ void TextItem::Resize(int handle, int x, int y) {
         if (x < r.right) r.left = x;
         if (y > r.top) r.bottom = y;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -185,9 +181,7 @@ TextLayout TextItem::LayoutText(DeviceContext& dc) {
         layout.textAlign = TA_RIGHT | TA_TOP;
         x = up.right;
         break;
-    default:
-        layout.textAlign = TA_LEFT | TA_TOP;
-        break;
+    default: layout.textAlign = TA_LEFT | TA_TOP; break;
     }
 
     // Turn the origin with the box, a quarter at a time about the upright box's centre.

@@ -2,7 +2,7 @@
 // Text blocks on a label (titles, spine texts, free text), and the text drawing that the
 // track listing shares: a font stored in points, quarter turns through the font escapement,
 // one TextOut per line.
-#include "LabelItem.h"
+#include "model/LabelItem.h"
 
 #include <QString>
 

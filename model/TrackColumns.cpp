@@ -1,19 +1,14 @@
-#include "TrackColumns.h"
+#include "model/TrackColumns.h"
 
 namespace trackcolumns {
 
 std::string_view Tag(int field) {
     switch (field) {
-    case TrackNumber:
-        return "@[VLMKTRACKNO]::";
-    case TrackTitle:
-        return "@[VLMKTRACKTITLE]::";
-    case TrackArtist:
-        return "@[VLMKTRACKARTIST]::";
-    case TrackLength:
-        return "@[VLMKTRACKLENGTH]::";
-    default:
-        return "@[VLMKTRACKALBUM]::";
+    case TrackNumber: return "@[VLMKTRACKNO]::";
+    case TrackTitle: return "@[VLMKTRACKTITLE]::";
+    case TrackArtist: return "@[VLMKTRACKARTIST]::";
+    case TrackLength: return "@[VLMKTRACKLENGTH]::";
+    default: return "@[VLMKTRACKALBUM]::";
     }
 }
 
@@ -22,7 +17,8 @@ namespace {
 std::size_t FindOccurrence(const std::string& s, std::string_view tag, int row) {
     if (row < 0) return std::string::npos;
     std::size_t pos = s.find(tag);
-    for (int i = 0; i < row && pos != std::string::npos; ++i) pos = s.find(tag, pos + tag.size());
+    for (int i = 0; i < row && pos != std::string::npos; ++i)
+        pos = s.find(tag, pos + tag.size());
     return pos;
 }
 } // namespace
@@ -33,8 +29,8 @@ std::string GetField(const std::string& column, int field, int row) {
     if (start == std::string::npos) return {};
     const std::size_t valueStart = start + tag.size();
     const std::size_t next = column.find(tag, valueStart);
-    return column.substr(valueStart, next == std::string::npos ? std::string::npos
-                                                               : next - valueStart);
+    return column.substr(valueStart,
+                         next == std::string::npos ? std::string::npos : next - valueStart);
 }
 
 std::vector<std::string> Cells(const std::string& column, int field) {

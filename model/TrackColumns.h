@@ -1,7 +1,7 @@
 #pragma once
 // The tagged column form in which a track listing keeps its rows: for every row, in row
 // order, the column's tag followed by the cell's value.
-#include "ItemData.h"
+#include "model/ItemData.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "TrackListItem.h"
+#include "model/TrackListItem.h"
 
-#include "TextCodec.h"
-#include "TrackColumns.h"
+#include "model/TrackColumns.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 #include <array>

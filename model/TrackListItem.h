@@ -1,7 +1,7 @@
 #pragma once
 // The track listing of a page: rows of number, title, artist, album and length kept in the
 // item's tagged columns, drawn as one line of text per row that has more than a number.
-#include "TextItem.h"
+#include "model/TextItem.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +43,9 @@ QString ShippedDataDir() {
     return QStringLiteral(VELLUMARK_INSTALL_DATADIR);
 }
 
-QString ShippedFile(const QString& name) { return ShippedDataDir() + QLatin1Char('/') + name; }
+QString ShippedFile(const QString& name) {
+    return ShippedDataDir() + QLatin1Char('/') + name;
+}
 
 QString UserConfigDir() {
     return EnsureDir(EnvDir("XDG_CONFIG_HOME", QStringLiteral(".config")) +

@@ -1,4 +1,4 @@
-#include "DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -9,11 +9,19 @@
 
 namespace {
 
-QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF FromRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
+QRgb ToRgb(COLORREF c) {
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+COLORREF FromRgb(QRgb p) {
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
 
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+Rect FromQRect(const QRect& r) {
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
 
 // The runs of pixels whose centres lie inside the ellipse inscribed in [l, r) x [t, b), one
 // call of f(y, x0, x1) per row, for the rows in [rowMin, rowMax) only (far-off boxes from
@@ -73,7 +81,8 @@ QRegion Polygon(const Point* points, int count, int fillMode) {
     if (!points || count < 3) return {};
     QPolygon poly;
     poly.reserve(count);
-    for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i)
+        poly << QPoint(points[i].x, points[i].y);
     return QRegion(poly, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
@@ -89,21 +98,20 @@ DeviceContext::DeviceContext(QImage& target, int dpiX, int dpiY)
 
 DeviceContext::~DeviceContext() = default;
 
-DeviceContext::State& DeviceContext::S() { return stack_.back(); }
-const DeviceContext::State& DeviceContext::S() const { return stack_.back(); }
+DeviceContext::State& DeviceContext::S() {
+    return stack_.back();
+}
+const DeviceContext::State& DeviceContext::S() const {
+    return stack_.back();
+}
 
 int DeviceContext::GetDeviceCaps(int index) const {
     switch (index) {
-    case LOGPIXELSX:
-        return dpiX_;
-    case LOGPIXELSY:
-        return dpiY_;
-    case HORZRES:
-        return image_.width();
-    case VERTRES:
-        return image_.height();
-    default:
-        return 0;
+    case LOGPIXELSX: return dpiX_;
+    case LOGPIXELSY: return dpiY_;
+    case HORZRES: return image_.width();
+    case VERTRES: return image_.height();
+    default: return 0;
     }
 }
 
@@ -124,25 +132,61 @@ bool DeviceContext::RestoreDC(int level) {
     return true;
 }
 
-Pen DeviceContext::SelectPen(const Pen& pen) { return std::exchange(S().pen, pen); }
-Brush DeviceContext::SelectBrush(const Brush& brush) { return std::exchange(S().brush, brush); }
-LogFont DeviceContext::SelectFont(const LogFont& font) { return std::exchange(S().font, font); }
-const Pen& DeviceContext::CurrentPen() const { return S().pen; }
-const Brush& DeviceContext::CurrentBrush() const { return S().brush; }
-const LogFont& DeviceContext::CurrentFont() const { return S().font; }
+Pen DeviceContext::SelectPen(const Pen& pen) {
+    return std::exchange(S().pen, pen);
+}
+Brush DeviceContext::SelectBrush(const Brush& brush) {
+    return std::exchange(S().brush, brush);
+}
+LogFont DeviceContext::SelectFont(const LogFont& font) {
+    return std::exchange(S().font, font);
+}
+const Pen& DeviceContext::CurrentPen() const {
+    return S().pen;
+}
+const Brush& DeviceContext::CurrentBrush() const {
+    return S().brush;
+}
+const LogFont& DeviceContext::CurrentFont() const {
+    return S().font;
+}
 
-COLORREF DeviceContext::SetTextColor(COLORREF c) { return std::exchange(S().textColor, c); }
-COLORREF DeviceContext::GetTextColor() const { return S().textColor; }
-COLORREF DeviceContext::SetBkColor(COLORREF c) { return std::exchange(S().bkColor, c); }
-COLORREF DeviceContext::GetBkColor() const { return S().bkColor; }
-int DeviceContext::SetBkMode(int mode) { return std::exchange(S().bkMode, mode); }
-int DeviceContext::GetBkMode() const { return S().bkMode; }
-unsigned DeviceContext::SetTextAlign(unsigned flags) { return std::exchange(S().textAlign, flags); }
-unsigned DeviceContext::GetTextAlign() const { return S().textAlign; }
-int DeviceContext::SetStretchBltMode(int mode) { return std::exchange(S().stretchMode, mode); }
-int DeviceContext::GetStretchBltMode() const { return S().stretchMode; }
-int DeviceContext::SetPolyFillMode(int mode) { return std::exchange(S().polyFillMode, mode); }
-int DeviceContext::GetPolyFillMode() const { return S().polyFillMode; }
+COLORREF DeviceContext::SetTextColor(COLORREF c) {
+    return std::exchange(S().textColor, c);
+}
+COLORREF DeviceContext::GetTextColor() const {
+    return S().textColor;
+}
+COLORREF DeviceContext::SetBkColor(COLORREF c) {
+    return std::exchange(S().bkColor, c);
+}
+COLORREF DeviceContext::GetBkColor() const {
+    return S().bkColor;
+}
+int DeviceContext::SetBkMode(int mode) {
+    return std::exchange(S().bkMode, mode);
+}
+int DeviceContext::GetBkMode() const {
+    return S().bkMode;
+}
+unsigned DeviceContext::SetTextAlign(unsigned flags) {
+    return std::exchange(S().textAlign, flags);
+}
+unsigned DeviceContext::GetTextAlign() const {
+    return S().textAlign;
+}
+int DeviceContext::SetStretchBltMode(int mode) {
+    return std::exchange(S().stretchMode, mode);
+}
+int DeviceContext::GetStretchBltMode() const {
+    return S().stretchMode;
+}
+int DeviceContext::SetPolyFillMode(int mode) {
+    return std::exchange(S().polyFillMode, mode);
+}
+int DeviceContext::GetPolyFillMode() const {
+    return S().polyFillMode;
+}
 
 // --- clipping ----------------------------------------------------------------------------
 
@@ -171,7 +215,9 @@ int DeviceContext::IntersectClipRect(const Rect& r) {
     return SelectClipRgn(&next);
 }
 
-bool DeviceContext::HasClip() const { return S().hasClip; }
+bool DeviceContext::HasClip() const {
+    return S().hasClip;
+}
 
 QRegion DeviceContext::ClipRegion() const {
     const QRegion surface(0, 0, image_.width(), image_.height());
@@ -204,9 +250,11 @@ void DeviceContext::BuildClipIndex() const {
     const int h = image_.height();
     std::vector<int> counts(static_cast<std::size_t>(h) + 1, 0);
     for (const QRect& r : visible)
-        for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), h - 1); ++y) ++counts[y];
+        for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), h - 1); ++y)
+            ++counts[y];
     rowFirst_.assign(static_cast<std::size_t>(h) + 1, 0);
-    for (int y = 0; y < h; ++y) rowFirst_[y + 1] = rowFirst_[y] + counts[y];
+    for (int y = 0; y < h; ++y)
+        rowFirst_[y + 1] = rowFirst_[y] + counts[y];
     spans_.assign(static_cast<std::size_t>(rowFirst_[h]), {0, 0});
     std::vector<int> fill(rowFirst_.begin(), rowFirst_.end() - 1);
     // QRegion keeps its rectangles y-x banded, so each row's runs arrive sorted by x.
@@ -215,8 +263,7 @@ void DeviceContext::BuildClipIndex() const {
             spans_[fill[y]++] = {r.left(), r.right() + 1};
 }
 
-template <typename F>
-void DeviceContext::ForEachVisibleRun(int y, int x0, int x1, F&& f) const {
+template <typename F> void DeviceContext::ForEachVisibleRun(int y, int x0, int x1, F&& f) const {
     if (!clipIndexValid_) BuildClipIndex();
     if (y < 0 || y >= image_.height()) return;
     if (clipIsRect_) {
@@ -240,7 +287,9 @@ bool DeviceContext::Visible(int x, int y) const {
     return false;
 }
 
-bool DeviceContext::PtVisible(int x, int y) const { return Visible(x, y); }
+bool DeviceContext::PtVisible(int x, int y) const {
+    return Visible(x, y);
+}
 
 DeviceContext::PixelAccess DeviceContext::Pixels() {
     if (!clipIndexValid_) BuildClipIndex();
@@ -392,13 +441,16 @@ bool DeviceContext::Polygon(const Point* points, int count) {
     if (S().pen.style != PS_NULL) {
         const Point saved = penPos_;
         MoveTo(points[count - 1].x, points[count - 1].y);
-        for (int i = 0; i < count; ++i) LineTo(points[i].x, points[i].y);
+        for (int i = 0; i < count; ++i)
+            LineTo(points[i].x, points[i].y);
         penPos_ = saved;
     }
     return true;
 }
 
-Point DeviceContext::MoveTo(int x, int y) { return std::exchange(penPos_, Point{x, y}); }
+Point DeviceContext::MoveTo(int x, int y) {
+    return std::exchange(penPos_, Point{x, y});
+}
 
 void DeviceContext::PlotPen(int x, int y, std::uint32_t rgb) {
     const int w = std::max(S().pen.width, 1);
@@ -458,7 +510,8 @@ bool DeviceContext::FloodFill(int x, int y, COLORREF boundary) {
         const QRgb* line = px.Row(row);
         std::uint8_t* mark = open.data() + static_cast<std::size_t>(row) * w;
         ForEachVisibleRun(row, 0, w, [&](int, int a, int b) {
-            for (int i = a; i < b; ++i) mark[i] = (line[i] & 0x00FFFFFFu) != stop;
+            for (int i = a; i < b; ++i)
+                mark[i] = (line[i] & 0x00FFFFFFu) != stop;
         });
     }
     // Runs are found with memchr/memrchr over the marks, which scan many bytes at a time.
@@ -470,11 +523,12 @@ bool DeviceContext::FloodFill(int x, int y, COLORREF boundary) {
         std::uint8_t* mark = markRow(p.y);
         if (!mark[p.x]) continue;
         const void* zeroRight = std::memchr(mark + p.x, 0, static_cast<std::size_t>(w - p.x));
-        const int b = zeroRight ? static_cast<int>(static_cast<const std::uint8_t*>(zeroRight) - mark)
-                                : w; // exclusive
+        const int b = zeroRight
+                          ? static_cast<int>(static_cast<const std::uint8_t*>(zeroRight) - mark)
+                          : w; // exclusive
         const void* zeroLeft = memrchr(mark, 0, static_cast<std::size_t>(p.x));
-        const int a = zeroLeft ? static_cast<int>(static_cast<const std::uint8_t*>(zeroLeft) - mark) + 1
-                               : 0;
+        const int a =
+            zeroLeft ? static_cast<int>(static_cast<const std::uint8_t*>(zeroLeft) - mark) + 1 : 0;
         QRgb* line = px.Row(p.y);
         std::fill(line + a, line + b, fill);
         std::memset(mark + a, 0, static_cast<std::size_t>(b - a));
@@ -527,7 +581,8 @@ bool DeviceContext::BitBlt(int x, int y, int w, int h, const QImage& src, int sx
         ForEachVisibleRun(static_cast<int>(dy), static_cast<int>(a), static_cast<int>(b),
                           [&](int yy, int p, int q) {
                               QRgb* out = px.Row(yy);
-                              for (int i = p; i < q; ++i) out[i] = in[i - ox] | 0xFF000000u;
+                              for (int i = p; i < q; ++i)
+                                  out[i] = in[i - ox] | 0xFF000000u;
                           });
     }
     return true;
@@ -538,8 +593,7 @@ bool DeviceContext::StretchBlt(int x, int y, int w, int h, const QImage& src, in
     if (rop != SRCCOPY || src.isNull() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
     if (S().stretchMode == HALFTONE) {
         const QImage part = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
-        const QImage scaled =
-            part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled = part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return BitBlt(x, y, w, h, scaled, 0, 0);
     }
     const bool direct =

@@ -5,8 +5,8 @@
 // Drawing state (pen, brush, font, text colours and alignment, clip region, modes) is kept
 // per context and saved/restored as a whole by SaveDC/RestoreDC. Every drawing operation,
 // SetPixel included, is limited by the clip region; GetPixel answers CLR_INVALID outside it.
-#include "LogFont.h"
-#include "Types.h"
+#include "platform/LogFont.h"
+#include "platform/Types.h"
 
 #include <QFont>
 #include <QImage>
@@ -104,8 +104,8 @@ public:
     // many levels back (-1: the last save). False when there is no such level.
     bool RestoreDC(int level);
 
-    Pen SelectPen(const Pen& pen);       // returns the previous pen
-    Brush SelectBrush(const Brush& brush); // returns the previous brush
+    Pen SelectPen(const Pen& pen);           // returns the previous pen
+    Brush SelectBrush(const Brush& brush);   // returns the previous brush
     LogFont SelectFont(const LogFont& font); // returns the previous font
     const Pen& CurrentPen() const;
     const Brush& CurrentBrush() const;
@@ -151,8 +151,8 @@ public:
     public:
         bool Visible(int x, int y) const {
             if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-            if (isRect_) return x >= rect_.left && x < rect_.right && y >= rect_.top &&
-                                y < rect_.bottom;
+            if (isRect_)
+                return x >= rect_.left && x < rect_.right && y >= rect_.top && y < rect_.bottom;
             for (int i = rowFirst_[y]; i < rowFirst_[y + 1]; ++i)
                 if (x >= spans_[i].first && x < spans_[i].second) return true;
             return false;
@@ -213,8 +213,8 @@ public:
                 std::uint32_t rop = SRCCOPY);
     // Stretches the source rectangle into the destination rectangle: nearest neighbour
     // in COLORONCOLOR mode, smooth filtering in HALFTONE mode.
-    bool StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw,
-                    int sh, std::uint32_t rop = SRCCOPY);
+    bool StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh,
+                    std::uint32_t rop = SRCCOPY);
 
     // --- text ---------------------------------------------------------------------------
     // The selected LogFont as a QFont for this device: a negative height is the character

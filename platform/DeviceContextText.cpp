@@ -1,9 +1,9 @@
 // Fonts and text output of DeviceContext. Glyphs are rendered by Qt onto the target image;
 // the GDI rules kept here are the ones layouts depend on: how a LogFont height picks a size,
 // where the reference point of TextOut sits, and how DrawText breaks, aligns and measures.
-#include "DeviceContext.h"
+#include "platform/DeviceContext.h"
 
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QColor>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "LogFont.h"
+#include "platform/LogFont.h"
 
-#include "ByteIO.h"
+#include "platform/ByteIO.h"
 
 #include <algorithm>
 #include <cstring>

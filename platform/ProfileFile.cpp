@@ -1,6 +1,6 @@
-#include "ProfileFile.h"
+#include "platform/ProfileFile.h"
 
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include <vector>
 
 class ProfileFile {
-  public:
+public:
     // Parses the file now; a missing or unreadable file reads as empty.
     explicit ProfileFile(QString path);
 
@@ -52,7 +52,7 @@ class ProfileFile {
     // section but keeps its header).
     bool WriteSection(const QString& section, const QStringList& keyValueLines);
 
-  private:
+private:
     struct Entry {
         QString key;   // empty for a line that is not key=value (comment, blank, other)
         QString value; // the value, or the raw line when key is empty

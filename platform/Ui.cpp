@@ -1,4 +1,4 @@
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <QRegularExpression>
 
@@ -9,21 +9,17 @@ namespace ui {
 
 Answer DecliningAnswer(Buttons buttons) {
     switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::YesNo:
-        return Answer::No;
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
     case Buttons::OkCancel:
-    case Buttons::YesNoCancel:
-        return Answer::Cancel;
+    case Buttons::YesNoCancel: return Answer::Cancel;
     }
     return Answer::Cancel;
 }
 
 HeadlessUi::HeadlessUi(Sink sink) : sink_(std::move(sink)) {}
 
-Answer HeadlessUi::MessageBox(const QString& caption, const QString& text, Icon,
-                              Buttons buttons) {
+Answer HeadlessUi::MessageBox(const QString& caption, const QString& text, Icon, Buttons buttons) {
     // One line per message, so scripts can read the error channel line by line.
     static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
     QString line = text.trimmed();
@@ -39,13 +35,21 @@ Answer HeadlessUi::MessageBox(const QString& caption, const QString& text, Icon,
     return DecliningAnswer(buttons);
 }
 
-std::optional<QString> HeadlessUi::GetOpenFileName(const FileDialog&) { return std::nullopt; }
+std::optional<QString> HeadlessUi::GetOpenFileName(const FileDialog&) {
+    return std::nullopt;
+}
 
-std::optional<QString> HeadlessUi::GetSaveFileName(const FileDialog&) { return std::nullopt; }
+std::optional<QString> HeadlessUi::GetSaveFileName(const FileDialog&) {
+    return std::nullopt;
+}
 
-std::optional<COLORREF> HeadlessUi::ChooseColor(COLORREF) { return std::nullopt; }
+std::optional<COLORREF> HeadlessUi::ChooseColor(COLORREF) {
+    return std::nullopt;
+}
 
-std::optional<FontChoice> HeadlessUi::ChooseFont(const LogFont&, COLORREF) { return std::nullopt; }
+std::optional<FontChoice> HeadlessUi::ChooseFont(const LogFont&, COLORREF) {
+    return std::nullopt;
+}
 
 namespace {
 
@@ -63,6 +67,8 @@ Ui& Current() {
     return ui ? *ui : DefaultUi();
 }
 
-Ui* SetCurrent(Ui* ui) { return gCurrent.exchange(ui); }
+Ui* SetCurrent(Ui* ui) {
+    return gCurrent.exchange(ui);
+}
 
 } // namespace ui

@@ -3,8 +3,8 @@
 // save file dialogs. Code asks ui::Current(); the application installs its Qt dialogs, tests
 // install a scripted answerer, and without either the headless default answers every
 // question negatively, so nothing ever blocks on a modal window it cannot show.
-#include "LogFont.h"
-#include "Types.h"
+#include "platform/LogFont.h"
+#include "platform/Types.h"
 
 #include <QString>
 

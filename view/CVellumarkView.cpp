@@ -1,13 +1,13 @@
-#include "CVellumarkView.h"
+#include "view/CVellumarkView.h"
 
-#include "CVellumarkDoc.h"
-#include "CoverPage.h"
-#include "DeviceContext.h"
-#include "LabelItem.h"
-#include "LabelTextEdit.h"
-#include "ShapeItems.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/LabelItem.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/DeviceContext.h"
+#include "view/LabelTextEdit.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,7 +25,9 @@ constexpr std::int64_t kMaxBufferPixels = 256LL * 1024 * 1024 / 4;
 // Print renders never need more; larger exponents only come from damaged state.
 constexpr int kMaxPrintExponent = 24;
 
-std::int32_t Trunc(double v) { return TruncToInt32(v); }
+std::int32_t Trunc(double v) {
+    return TruncToInt32(v);
+}
 
 bool IsText(const LabelItem& item) {
     const auto kind = static_cast<ItemKind>(item.GetKind());
@@ -73,7 +75,9 @@ CVellumarkView::CVellumarkView(CVellumarkDoc* document, QWidget* parent)
     UpdateScrollSizes();
 }
 
-CVellumarkView::~CVellumarkView() { delete layoutDc_; }
+CVellumarkView::~CVellumarkView() {
+    delete layoutDc_;
+}
 
 DeviceContext& CVellumarkView::LayoutDc() {
     if (!layoutDc_) layoutDc_ = new DeviceContext(layoutImage_, 96, 96);
@@ -95,7 +99,9 @@ void CVellumarkView::SetClientSize(int width, int height) {
     clientSize_ = Size{std::max(0, width), std::max(0, height)};
 }
 
-void CVellumarkView::ClearClientSize() { clientSize_.reset(); }
+void CVellumarkView::ClearClientSize() {
+    clientSize_.reset();
+}
 
 Size CVellumarkView::ClientSize() const {
     if (clientSize_) return *clientSize_;
@@ -132,7 +138,9 @@ void CVellumarkView::RefreshMetrics() {
     if (page) metrics = PageMetrics::FromDesign(*page).Scaled(zoom);
 }
 
-void CVellumarkView::Invalidate() { viewport()->update(); }
+void CVellumarkView::Invalidate() {
+    viewport()->update();
+}
 
 void CVellumarkView::UpdateScrollSizes() {
     // The scroll range covers the zoomed page only, not the centring margins.
@@ -275,9 +283,7 @@ void CVellumarkView::DrawOutline(DeviceContext& dc) const {
             dc.Ellipse(centreX - m.holeWidth / 2, centreY - m.holeHeight / 2,
                        centreX + m.holeWidth / 2, centreY + m.holeHeight / 2);
         break;
-    default:
-        dc.Rectangle(ox, oy, ox + W, oy + H);
-        break;
+    default: dc.Rectangle(ox, oy, ox + W, oy + H); break;
     }
 }
 
@@ -316,8 +322,8 @@ void CVellumarkView::OnDraw(DeviceContext& target) {
         const QRegion pageRegion = disc ? regions::Ellipse(pageRect) : regions::Rectangle(pageRect);
         const QRegion holeRegion = disc ? regions::Ellipse(holeRect) : QRegion();
         const QRegion cutouts =
-            insert ? regions::Rectangle({originX, originY, originX + m.spineCutoutX,
-                                         originY + m.spineCutoutY}) +
+            insert ? regions::Rectangle(
+                         {originX, originY, originX + m.spineCutoutX, originY + m.spineCutoutY}) +
                          regions::Rectangle({originX, originY + m.height - m.spineCutoutY,
                                              originX + m.spineCutoutX, originY + m.height})
                    : QRegion();
@@ -352,9 +358,8 @@ void CVellumarkView::OnDraw(DeviceContext& target) {
         }
 
         {
-            RectangleItem background(pageRect.left, pageRect.top, pageRect.right,
-                                     pageRect.bottom, page->backgroundColor,
-                                     page->backgroundColor);
+            RectangleItem background(pageRect.left, pageRect.top, pageRect.right, pageRect.bottom,
+                                     page->backgroundColor, page->backgroundColor);
             background.Draw(b, false);
             background.Draw(b, true);
         }
@@ -396,8 +401,7 @@ void CVellumarkView::OnDraw(DeviceContext& target) {
 
 QImage CVellumarkView::Render(int dpi) {
     const Size size = BufferSize();
-    if (!page || size.cx <= 0 || size.cy <= 0 ||
-        std::int64_t{size.cx} * size.cy > kMaxBufferPixels)
+    if (!page || size.cx <= 0 || size.cy <= 0 || std::int64_t{size.cx} * size.cy > kMaxBufferPixels)
         return {};
     QImage image(size.cx, size.cy, QImage::Format_RGB32);
     if (image.isNull()) return {};
@@ -417,7 +421,8 @@ void CVellumarkView::paintEvent(QPaintEvent*) {
     const QColor outside(GetRValue(kOutsideColor), GetGValue(kOutsideColor),
                          GetBValue(kOutsideColor));
     const QRegion rest = QRegion(viewport()->rect()) - QRegion(x, y, frame.width(), frame.height());
-    for (const QRect& r : rest) painter.fillRect(r, outside);
+    for (const QRect& r : rest)
+        painter.fillRect(r, outside);
     if (!frame.isNull()) painter.drawImage(x, y, frame);
 }
 
@@ -454,8 +459,7 @@ void CVellumarkView::EnsureSpineTexts() {
     // Appends a laid-out spine text turned a quarter, and moves it so that its box keeps its
     // size with its centre as near (cx, cy) as integer halves allow.
     auto add = [&](const char* text, double angle, int cx, int cy, bool centreX) {
-        auto item = std::make_unique<TextItem>(0, 0, W, H, lineColor, textColor,
-                                               text, font);
+        auto item = std::make_unique<TextItem>(0, 0, W, H, lineColor, textColor, text, font);
         item->FitToText(LayoutDc());
         TextItem* t = item.get();
         page->items.push_back(std::move(item));
@@ -504,7 +508,8 @@ void CVellumarkView::EnsureTrackList() {
 
 void CVellumarkView::SwitchToPage(int index) {
     DiscardTextEditor();
-    while (zoom != 1.0f && page) ZoomOut();
+    while (zoom != 1.0f && page)
+        ZoomOut();
     zoom = 1.0f;
     if (!document_) return;
     if (index < 0 || index >= static_cast<int>(document_->Pages().size())) return;
@@ -515,7 +520,8 @@ void CVellumarkView::SwitchToPage(int index) {
         rows.emplace();
         for (int row = 0; row < list->Data().trackCount; ++row) {
             std::array<std::string, kTrackFieldCount> cells;
-            for (int f = 0; f < kTrackFieldCount; ++f) cells[f] = list->GetTrackField(row, f);
+            for (int f = 0; f < kTrackFieldCount; ++f)
+                cells[f] = list->GetTrackField(row, f);
             rows->push_back(std::move(cells));
         }
     }

@@ -5,10 +5,10 @@
 // any DeviceContext without the widget ever being shown. The view is also the page's
 // editor: the tools and mouse editing (ViewTools.cpp), the in-place text editor
 // (ViewTextEditing.cpp) and the edit commands (ViewEditCommands.cpp).
-#include "PageMetrics.h"
-#include "DeviceContext.h"
-#include "LogFont.h"
-#include "Types.h"
+#include "platform/DeviceContext.h"
+#include "platform/LogFont.h"
+#include "platform/Types.h"
+#include "view/PageMetrics.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -91,11 +91,27 @@ public:
     int currentPageNumber = 0;
 
     // --- editing state ---------------------------------------------------------------------
-    enum DrawTool { Select = 0, Line = 1, Circle = 2, Ellipse = 3, Rectangle = 4, Triangle = 5,
-                    Pen = 6, Text = 8 };
+    enum DrawTool {
+        Select = 0,
+        Line = 1,
+        Circle = 2,
+        Ellipse = 3,
+        Rectangle = 4,
+        Triangle = 5,
+        Pen = 6,
+        Text = 8
+    };
     enum DragMode { Idle = 0, Creating = 1, Moving = 2 }; // 3..6: resizing by a corner
-    enum CursorKind { ArrowCursor = 0, CrossCursor = 1, SizeAllCursor = 2, SizeNwseCursor = 3,
-                      SizeNeswCursor = 4, IBeamCursor = 5, UnchangedCursor = 6, PenCursor = 7 };
+    enum CursorKind {
+        ArrowCursor = 0,
+        CrossCursor = 1,
+        SizeAllCursor = 2,
+        SizeNwseCursor = 3,
+        SizeNeswCursor = 4,
+        IBeamCursor = 5,
+        UnchangedCursor = 6,
+        PenCursor = 7
+    };
     int currentTool = Select;
     int dragMode = Idle;
     int cursorKind = ArrowCursor;

@@ -1,7 +1,7 @@
-#include "LabelTextEdit.h"
+#include "view/LabelTextEdit.h"
 
-#include "TextCodec.h"
-#include "TextItem.h"
+#include "model/TextItem.h"
+#include "platform/TextCodec.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,18 +33,14 @@ bool IsLineBreak(QChar c) {
 
 Qt::Alignment QtAlignment(int alignment) {
     switch (alignment) {
-    case 1:
-        return Qt::AlignHCenter;
-    case 2:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
+    case 1: return Qt::AlignHCenter;
+    case 2: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
     }
 }
 
 bool IsPlainDelete(const QKeyEvent* e) {
-    return e->key() == Qt::Key_Delete &&
-           (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return e->key() == Qt::Key_Delete && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
@@ -80,8 +76,7 @@ QRect LabelTextEdit::RectForNewText(QPoint press) {
 }
 
 QRect LabelTextEdit::RectForItem(const Rect& display, int originX) {
-    const int right = TruncToInt32((double(display.right) - originX + 8 * kBorder) * 1.2) +
-                      originX;
+    const int right = TruncToInt32((double(display.right) - originX + 8 * kBorder) * 1.2) + originX;
     const int bottom = display.bottom + 8 * kBorder;
     return QRect(QPoint(display.left, display.top), QPoint(right - 1, bottom - 1));
 }
@@ -243,11 +238,8 @@ void LabelTextEdit::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageDown:
     case Qt::Key_Backspace:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e->accept();
-        break;
-    default:
-        break;
+    case Qt::Key_Enter: e->accept(); break;
+    default: break;
     }
 }
 
@@ -288,12 +280,10 @@ bool LabelTextEdit::HandleFrameMouse(QEvent* e) {
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
         if (dragEdges_ == 0) {
-            const int edges =
-                frame_ == Frame::Thick ? FrameEdgesAt(me->position().toPoint()) : 0;
+            const int edges = frame_ == Frame::Thick ? FrameEdgesAt(me->position().toPoint()) : 0;
             if ((edges & (kLeft | kRight)) && (edges & (kTop | kBottom)))
-                setCursor(((edges & kLeft) != 0) == ((edges & kTop) != 0)
-                              ? Qt::SizeFDiagCursor
-                              : Qt::SizeBDiagCursor);
+                setCursor(((edges & kLeft) != 0) == ((edges & kTop) != 0) ? Qt::SizeFDiagCursor
+                                                                          : Qt::SizeBDiagCursor);
             else if (edges & (kLeft | kRight))
                 setCursor(Qt::SizeHorCursor);
             else if (edges & (kTop | kBottom))
@@ -318,7 +308,6 @@ bool LabelTextEdit::HandleFrameMouse(QEvent* e) {
         dragEdges_ = 0;
         e->accept();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }

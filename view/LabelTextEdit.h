@@ -3,9 +3,9 @@
 // the user types a text item. It shows the text in the font the item will draw with at the
 // view's zoom, grows with its text, and hands the text back as the bytes a TextItem stores.
 // The view owns the editor and decides when it opens, commits and closes.
-#include "DeviceContext.h"
-#include "LogFont.h"
-#include "Types.h"
+#include "platform/DeviceContext.h"
+#include "platform/LogFont.h"
+#include "platform/Types.h"
 
 #include <QImage>
 #include <QPlainTextEdit>

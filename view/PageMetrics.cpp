@@ -1,23 +1,21 @@
-#include "PageMetrics.h"
+#include "view/PageMetrics.h"
 
-#include "CoverPage.h"
-#include "Types.h"
+#include "model/CoverPage.h"
+#include "platform/Types.h"
 
 #include <cmath>
 #include <limits>
 
 PageMetrics PageMetrics::FromDesign(const CoverPageFields& p) {
-    return {p.designWidth,        p.designHeight,       p.designHoleWidth,
-            p.designHoleHeight,   p.designSpineWidth,   p.designSpineHeight,
-            p.designSpineOffsetX, p.designSpineOffsetY, p.designSpineCutoutX,
-            p.designSpineCutoutY};
+    return {p.designWidth,        p.designHeight,      p.designHoleWidth,    p.designHoleHeight,
+            p.designSpineWidth,   p.designSpineHeight, p.designSpineOffsetX, p.designSpineOffsetY,
+            p.designSpineCutoutX, p.designSpineCutoutY};
 }
 
 PageMetrics PageMetrics::Scaled(double zoom) const {
     auto s = [zoom](int v) { return TruncToInt32(v * zoom); };
-    return {s(width),        s(height),       s(holeWidth),    s(holeHeight),
-            s(spineWidth),   s(spineHeight),  s(spineOffsetX), s(spineOffsetY),
-            s(spineCutoutX), s(spineCutoutY)};
+    return {s(width),       s(height),       s(holeWidth),    s(holeHeight),   s(spineWidth),
+            s(spineHeight), s(spineOffsetX), s(spineOffsetY), s(spineCutoutX), s(spineCutoutY)};
 }
 
 void PageMetrics::StoreAsDesign(CoverPageFields& p) const {

@@ -29,7 +29,7 @@ struct PageMetrics {
 struct PrintRender {
     static constexpr std::int64_t kMaxPrintBitmapBytes = 40'000'000;
 
-    int labelWidth = 0;  // printer pixels
+    int labelWidth = 0; // printer pixels
     int labelHeight = 0;
     std::uint8_t printScaleExponent = 0; // the bitmap is the design size times 2^this
     PageMetrics printMetrics;            // width/height = the bitmap's size

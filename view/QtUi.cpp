@@ -1,6 +1,6 @@
-#include "QtUi.h"
+#include "view/QtUi.h"
 
-#include "TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -38,7 +38,9 @@ QMessageBox::StandardButtons QtButtons(ui::Buttons buttons) {
 
 } // namespace
 
-QWidget* QtUi::Parent() const { return parent_ ? parent_ : QApplication::activeWindow(); }
+QWidget* QtUi::Parent() const {
+    return parent_ ? parent_ : QApplication::activeWindow();
+}
 
 ui::Answer QtUi::MessageBox(const QString& caption, const QString& text, ui::Icon icon,
                             ui::Buttons buttons) {
@@ -61,9 +63,9 @@ std::optional<QString> QtUi::GetOpenFileName(const ui::FileDialog& dialog) {
 
 std::optional<QString> QtUi::GetSaveFileName(const ui::FileDialog& dialog) {
     // Callers ask about replacing a file themselves, in their own words.
-    QString path = QFileDialog::getSaveFileName(Parent(), dialog.caption, dialog.proposedName,
-                                                dialog.filter, nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+    QString path =
+        QFileDialog::getSaveFileName(Parent(), dialog.caption, dialog.proposedName, dialog.filter,
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     if (!dialog.defaultExtension.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += u'.' + dialog.defaultExtension;
@@ -81,7 +83,8 @@ QFont QtUi::ToQFont(const LogFont& font) {
     QFont f(textcodec::Decode(font.FaceName()));
     const int height = std::abs(font.lfHeight);
     if (height > 0) f.setPointSizeF(height * 72.0 / kScreenDpi);
-    if (font.lfWeight > 0) f.setWeight(static_cast<QFont::Weight>(std::clamp(font.lfWeight, 1, 1000)));
+    if (font.lfWeight > 0)
+        f.setWeight(static_cast<QFont::Weight>(std::clamp(font.lfWeight, 1, 1000)));
     f.setItalic(font.lfItalic != 0);
     f.setUnderline(font.lfUnderline != 0);
     f.setStrikeOut(font.lfStrikeOut != 0);

@@ -2,7 +2,7 @@
 // The program's questions and dialogs as Qt shows them: message boxes, the open and save
 // file dialogs, the colour and font dialogs. The application installs one with
 // ui::ScopedUi; tests install their scripted answerer instead.
-#include "Ui.h"
+#include "platform/Ui.h"
 
 class QFont;
 class QWidget;

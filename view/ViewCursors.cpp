@@ -1,5 +1,5 @@
 // The cursors of the label view, among them the program's own pen.
-#include "CVellumarkView.h"
+#include "view/CVellumarkView.h"
 
 #include <QCursor>
 #include <QPainter>

@@ -1,15 +1,15 @@
 // The commands of the label view that act on the selection or the page: delete and the
 // clipboard, stacking order, alignment, turning, zoom, fitting pictures, gallery pictures,
 // the page's background and print switches, the track listing, the context menu and help.
-#include "CVellumarkView.h"
+#include "view/CVellumarkView.h"
 
-#include "AppPaths.h"
-#include "CVellumarkDoc.h"
-#include "CommandIds.h"
-#include "CoverPage.h"
-#include "ItemRecord.h"
-#include "TrackListItem.h"
-#include "Ui.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/ItemRecord.h"
+#include "model/TrackListItem.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandIds.h"
+#include "platform/Ui.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -26,7 +26,9 @@ namespace {
 // The clipboard carries exactly one item record under this type.
 const QString kClipboardMime = QStringLiteral("application/x-vellumark");
 
-ItemKind KindOf(const LabelItem& item) { return static_cast<ItemKind>(item.GetKind()); }
+ItemKind KindOf(const LabelItem& item) {
+    return static_cast<ItemKind>(item.GetKind());
+}
 
 bool IsTextKind(const LabelItem& item) {
     return KindOf(item) == ItemKind::Text || KindOf(item) == ItemKind::TrackList;
@@ -150,8 +152,10 @@ void CVellumarkView::SendToBack() {
     page->items.insert(page->items.begin(), std::move(item));
     selectedIndex = 0;
     std::int32_t& t = page->trackListIndex;
-    if (t == s) t = 0;
-    else if (t >= 0 && t < s) ++t;
+    if (t == s)
+        t = 0;
+    else if (t >= 0 && t < s)
+        ++t;
     SetModified();
     Invalidate();
 }
@@ -165,8 +169,10 @@ void CVellumarkView::BringToFront() {
     page->items.push_back(std::move(item));
     selectedIndex = last;
     std::int32_t& t = page->trackListIndex;
-    if (t == s) t = last;
-    else if (t > s) --t;
+    if (t == s)
+        t = last;
+    else if (t > s)
+        --t;
     SetModified();
     Invalidate();
 }
@@ -377,11 +383,12 @@ QMenu* CVellumarkView::PrepareContextMenu(QPoint client) {
                        cmd::FitBack, cmd::FitSpine})
             action(id)->setEnabled(item != nullptr);
         const bool copyable = item && KindOf(*item) != ItemKind::TrackList;
-        for (int id : {cmd::Copy, cmd::Cut, cmd::Delete}) action(id)->setEnabled(copyable);
+        for (int id : {cmd::Copy, cmd::Cut, cmd::Delete})
+            action(id)->setEnabled(copyable);
         action(cmd::PasteAtContextPoint)->setEnabled(copiedFlag);
-        const bool alignable = item && (KindOf(*item) == ItemKind::Text ||
-                                        (KindOf(*item) == ItemKind::TrackList &&
-                                         currentPageNumber != 0));
+        const bool alignable =
+            item && (KindOf(*item) == ItemKind::Text ||
+                     (KindOf(*item) == ItemKind::TrackList && currentPageNumber != 0));
         const int alignIds[] = {cmd::AlignLeft, cmd::AlignCenter, cmd::AlignRight};
         for (int i = 0; i < 3; ++i) {
             QAction* a = action(alignIds[i]);
@@ -392,8 +399,8 @@ QMenu* CVellumarkView::PrepareContextMenu(QPoint client) {
     }
     if (currentTool == Select) {
         contextMenu_->actions().front()->setEnabled(item && KindOf(*item) == ItemKind::Picture);
-        const bool wrap = page && (page->coverSide == DvdCaseWrap ||
-                                   page->coverSide == SlimlineDvdCaseWrap);
+        const bool wrap =
+            page && (page->coverSide == DvdCaseWrap || page->coverSide == SlimlineDvdCaseWrap);
         for (int id : {cmd::FitFront, cmd::FitBack, cmd::FitSpine})
             action(id)->setEnabled(wrap);
     }

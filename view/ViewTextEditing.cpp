@@ -1,16 +1,18 @@
 // The view's side of the in-place text editor: opening it for new text or over an existing
 // text item, and turning what was typed back into a text item of the page.
-#include "CVellumarkView.h"
+#include "view/CVellumarkView.h"
 
-#include "CVellumarkDoc.h"
-#include "CoverPage.h"
-#include "LabelTextEdit.h"
-#include "TextItem.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/TextItem.h"
+#include "view/LabelTextEdit.h"
 
 namespace {
 
 // Display coordinates of a design coordinate.
-int ToDisplay(int v, float zoom, int origin) { return TruncToInt32(double(v) * zoom) + origin; }
+int ToDisplay(int v, float zoom, int origin) {
+    return TruncToInt32(double(v) * zoom) + origin;
+}
 
 int ToDesign(int v, float zoom, int origin) {
     return TruncToInt32((double(v) - origin) / (zoom > 0 ? zoom : 1.0f));
@@ -18,7 +20,9 @@ int ToDesign(int v, float zoom, int origin) {
 
 } // namespace
 
-LabelTextEdit* CVellumarkView::TextEditor() const { return textEditor_.data(); }
+LabelTextEdit* CVellumarkView::TextEditor() const {
+    return textEditor_.data();
+}
 
 QRect CVellumarkView::EditorDisplayRect() const {
     if (!textEditor_) return {};
@@ -92,8 +96,8 @@ void CVellumarkView::CommitTextEditor() {
         const int b = ToDesign(d.top() + d.height(), zoom, originY);
         const std::string typed = editor->ItemText();
         if (!typed.empty()) {
-            auto item = std::make_unique<TextItem>(l, t, r, b, lineColor, fillColor, typed,
-                                                   currentFont);
+            auto item =
+                std::make_unique<TextItem>(l, t, r, b, lineColor, fillColor, typed, currentFont);
             TextItem* text = item.get();
             page->items.push_back(std::move(item));
             text->Data().alignment = editor->Alignment();

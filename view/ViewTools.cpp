@@ -1,16 +1,16 @@
 // The drawing tools and mouse editing of the label view: presses create, select, move and
 // resize items, the arrow keys nudge them, and the tool commands pick tools, colours, the
 // font and pictures.
-#include "CVellumarkView.h"
+#include "view/CVellumarkView.h"
 
-#include "CVellumarkDoc.h"
-#include "CoverPage.h"
-#include "ImageItem.h"
-#include "LabelTextEdit.h"
-#include "ShapeItems.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
-#include "Ui.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/ImageItem.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/Ui.h"
+#include "view/LabelTextEdit.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -19,7 +19,9 @@
 
 namespace {
 
-ItemKind KindOf(const LabelItem& item) { return static_cast<ItemKind>(item.GetKind()); }
+ItemKind KindOf(const LabelItem& item) {
+    return static_cast<ItemKind>(item.GetKind());
+}
 
 bool IsTextKind(const LabelItem& item) {
     return KindOf(item) == ItemKind::Text || KindOf(item) == ItemKind::TrackList;
@@ -29,7 +31,9 @@ bool IsPolyPoint(const LabelItem& item) {
     return KindOf(item) == ItemKind::Freehand || KindOf(item) == ItemKind::Triangle;
 }
 
-bool IsResizeMode(int mode) { return mode >= 3 && mode <= 6; }
+bool IsResizeMode(int mode) {
+    return mode >= 3 && mode <= 6;
+}
 
 // The Resize handle of a resize drag mode, and the mode of a hit handle.
 int HandleOfMode(int mode) {
@@ -73,14 +77,18 @@ LabelItem* CVellumarkView::ItemAt(int index) const {
     return page->items[index].get();
 }
 
-int CVellumarkView::ItemCount() const { return page ? static_cast<int>(page->items.size()) : 0; }
+int CVellumarkView::ItemCount() const {
+    return page ? static_cast<int>(page->items.size()) : 0;
+}
 
 void CVellumarkView::RemoveItem(int index) {
     if (!page || index < 0 || index >= ItemCount()) return;
     page->items.erase(page->items.begin() + index);
     // The listing's index keeps naming the listing when an item below it goes.
-    if (page->trackListIndex > index) --page->trackListIndex;
-    else if (page->trackListIndex == index) page->trackListIndex = -1;
+    if (page->trackListIndex > index)
+        --page->trackListIndex;
+    else if (page->trackListIndex == index)
+        page->trackListIndex = -1;
 }
 
 void CVellumarkView::SetModified() {
@@ -175,7 +183,9 @@ void CVellumarkView::ChooseTool(int tool) {
     ApplyCursor();
 }
 
-void CVellumarkView::SelectTool() { ChooseTool(Select); }
+void CVellumarkView::SelectTool() {
+    ChooseTool(Select);
+}
 
 // --- mouse --------------------------------------------------------------------------------
 
@@ -240,8 +250,7 @@ void CVellumarkView::OnLButtonDown(QPoint client) {
             if (dragMode == Creating) {
                 selectedIndex = ItemCount() - 1;
                 LabelItem* last = ItemAt(selectedIndex);
-                if (last && KindOf(*last) == ItemKind::Triangle &&
-                    last->Data().points.size() < 3) {
+                if (last && KindOf(*last) == ItemKind::Triangle && last->Data().points.size() < 3) {
                     last->Resize(0, x, y);
                     if (last->Data().points.size() >= 3) {
                         dragMode = Idle;
@@ -567,8 +576,7 @@ void CVellumarkView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CVellumarkView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
     OnLButtonDblClk(event->position().toPoint());
     event->accept();
 }

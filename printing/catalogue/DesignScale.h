@@ -4,13 +4,13 @@
 #include <cstdint>
 
 struct DesignScale {
-    double fx = 3.75;        // width
-    double fy = 3.75;        // height
-    double spineW = 0;       // spine width
-    double spineH = 0;       // spine height
-    double spineOffsetX = 0; // spine offset X
-    double cutoutX = 0;      // spine cut-out X
-    double cutoutY = 0;      // spine cut-out Y
+    double fx = 3.75;                     // width
+    double fy = 3.75;                     // height
+    double spineW = 0;                    // spine width
+    double spineH = 0;                    // spine height
+    double spineOffsetX = 0;              // spine offset X
+    double cutoutX = 0;                   // spine cut-out X
+    double cutoutY = 0;                   // spine cut-out Y
     static constexpr double kHole = 3.75; // the hole of every surface
 
     // Factors of a surface code (0 front, 1 back, 2 slimline CD insert, 3 DVD wrap,

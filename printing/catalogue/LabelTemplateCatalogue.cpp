@@ -1,8 +1,8 @@
-#include "LabelTemplateCatalogue.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
 
-#include "AppPaths.h"
-#include "ProfileFile.h"
-#include "Types.h"
+#include "platform/AppPaths.h"
+#include "platform/ProfileFile.h"
+#include "platform/Types.h"
 
 #include <QSet>
 
@@ -104,7 +104,9 @@ const std::pair<const char*, double LabelTemplate::*> kUserKeys[] = {
 constexpr int kKeyListBuffer = 90;
 constexpr int kValueBuffer = 255;
 
-QString SectionName(int n) { return QStringLiteral("LABEL%1").arg(n); }
+QString SectionName(int n) {
+    return QStringLiteral("LABEL%1").arg(n);
+}
 
 bool SectionPresent(const ProfileFile& file, const QString& section) {
     return file.KeyListLength(section, kKeyListBuffer) > 0;
@@ -117,7 +119,9 @@ locale_t CLocale() {
 
 } // namespace
 
-LabelTemplateCatalogue::LabelTemplateCatalogue(QString path) : path_(std::move(path)) { Load(); }
+LabelTemplateCatalogue::LabelTemplateCatalogue(QString path) : path_(std::move(path)) {
+    Load();
+}
 
 QString LabelTemplateCatalogue::DefaultPath() {
     const QString user = apppaths::UserFileSeeded(QStringLiteral("lbl.ani"));
@@ -158,7 +162,8 @@ int LabelTemplateCatalogue::AddMissingTemplates(const QString& targetPath,
 std::int32_t LabelTemplateCatalogue::ParseInt(const QString& value) {
     const QByteArray bytes = value.toUtf8();
     const char* p = bytes.constData();
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = (*p++ == '-');
     // Accumulate in 64 bits and saturate: an absurd value must not wrap into a plausible one.
@@ -194,18 +199,10 @@ void LabelTemplateCatalogue::Load() {
             const QString value =
                 file.GetString(section, QLatin1String(b.key), QString(), kValueBuffer);
             switch (b.kind) {
-            case KeyKind::Int:
-                t.*b.intField = ParseInt(value);
-                break;
-            case KeyKind::Flag:
-                t.*b.intField = TruncToInt32(ParseDouble(value));
-                break;
-            case KeyKind::Text:
-                t.*b.textField = value;
-                break;
-            case KeyKind::Real:
-                t.*b.realField = ParseDouble(value);
-                break;
+            case KeyKind::Int: t.*b.intField = ParseInt(value); break;
+            case KeyKind::Flag: t.*b.intField = TruncToInt32(ParseDouble(value)); break;
+            case KeyKind::Text: t.*b.textField = value; break;
+            case KeyKind::Real: t.*b.realField = ParseDouble(value); break;
             }
         }
         templates_.push_back(std::move(t));

@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue of label stock, read from an initialisation file with one section per
 // template (LABEL1, LABEL2, ... with no gaps). Only the User geometry is ever written back.
-#include "LabelTemplate.h"
+#include "printing/catalogue/LabelTemplate.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The batch tool, driven as a separate process the way scripts use it.
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
 
 #include <QFile>
 #include <QImage>
@@ -52,8 +52,8 @@ TEST(Cli, TemplatesListsTheCatalogueInOrder) {
 }
 
 TEST(Cli, NewStandardCdHasDiscBackAndFrontWithTheirDesignSizes) {
-    const Result r = RunCli({QStringLiteral("new"), QStringLiteral("0"),
-                             QStringLiteral("--catalogue=") + kFixture});
+    const Result r = RunCli(
+        {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("--catalogue=") + kFixture});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonArray pages = r.json()[QStringLiteral("pages")].toArray();
     ASSERT_EQ(pages.size(), 3);
@@ -72,12 +72,16 @@ TEST(Cli, NewStandardCdHasDiscBackAndFrontWithTheirDesignSizes) {
         EXPECT_EQ(design[QStringLiteral("height")].toInt(), expected[i].height);
         EXPECT_TRUE(page[QStringLiteral("items")].toArray().isEmpty());
     }
-    EXPECT_EQ(pages[1].toObject()[QStringLiteral("design")].toObject()[QStringLiteral("spineWidth")].toInt(), 19);
+    EXPECT_EQ(pages[1]
+                  .toObject()[QStringLiteral("design")]
+                  .toObject()[QStringLiteral("spineWidth")]
+                  .toInt(),
+              19);
 }
 
 TEST(Cli, ViewWithoutADisplayFailsWithOneLineInsteadOfAborting) {
-    const Result r = RunCli({QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("0")},
-                            false);
+    const Result r =
+        RunCli({QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("0")}, false);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("needs a display")) << r.err.toStdString();
 }
@@ -108,23 +112,36 @@ TEST(Cli, BadCommandLinesFailWithOneLine) {
         {{QStringLiteral("new")}, 2, "one label type"},
         {{QStringLiteral("templates"), QStringLiteral("--catalogue")}, 2, "needs a file"},
         {{QStringLiteral("templates"), QStringLiteral("--catalogue"), dir.filePath("none.ani")},
-         1, "not found"},
+         1,
+         "not found"},
         {{QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("--catalogue"), dir.path()},
-         1, "cannot read"},
-        {{QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o")}, 2, "needs a file name"},
+         1,
+         "cannot read"},
+        {{QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o")},
+         2,
+         "needs a file name"},
         {{QStringLiteral("info")}, 2, "one label file"},
-        {{QStringLiteral("info"), QStringLiteral("a.vlm"), QStringLiteral("-o"), QStringLiteral("b.vlm")},
-         2, "only for new"},
+        {{QStringLiteral("info"), QStringLiteral("a.vlm"), QStringLiteral("-o"),
+          QStringLiteral("b.vlm")},
+         2,
+         "only for new"},
         {{QStringLiteral("convert"), QStringLiteral("a.vlm")}, 2, "the file to write"},
         {{QStringLiteral("info"), dir.filePath("none.vlm"), QStringLiteral("--catalogue"),
           dir.filePath("none.ani")},
-         1, "not found"},
+         1,
+         "not found"},
         {{QStringLiteral("view")}, 2, "one label file, or --new"},
-        {{QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("7")}, 2, "bad label type"},
-        {{QStringLiteral("info"), QStringLiteral("a.vlm"), QStringLiteral("--new"), QStringLiteral("1")},
-         2, "only for view"},
+        {{QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("7")},
+         2,
+         "bad label type"},
+        {{QStringLiteral("info"), QStringLiteral("a.vlm"), QStringLiteral("--new"),
+          QStringLiteral("1")},
+         2,
+         "only for view"},
         // The window needs a display: the tests' offscreen platform has none to show it on.
-        {{QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("1")}, 1, "needs a display"},
+        {{QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("1")},
+         1,
+         "needs a display"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -169,7 +186,8 @@ TEST(CliPicture, ReportsTheSizeAndWritesWhatDrawingShowsOnWhite) {
     const QImage drawn(out);
     ASSERT_EQ(drawn.size(), QSize(3, 2));
     EXPECT_EQ(drawn.pixel(0, 0) | 0xff000000u, qRgb(255, 0, 0));
-    // Half-transparent blue over white: (255 x 127 + 0 x 128) / 256 and (255 x 127 + 255 x 128) / 256.
+    // Half-transparent blue over white: (255 x 127 + 0 x 128) / 256 and (255 x 127 + 255 x 128) /
+    // 256.
     EXPECT_EQ(drawn.pixel(1, 0) | 0xff000000u, qRgb(126, 126, 254));
     EXPECT_EQ(drawn.pixel(2, 0) | 0xff000000u, qRgb(255, 255, 255));
     EXPECT_EQ(drawn.pixel(1, 1) | 0xff000000u, qRgb(0, 255, 0));
@@ -180,8 +198,9 @@ TEST(CliPicture, FormatAndRotateOptions) {
     const QString picture = WritePicture(dir, QStringLiteral("p.jpg"));
     const QString out = dir.filePath(QStringLiteral("turned.png"));
     // Named and coded as JPEG, the PNG is still found by its content; a quarter turn is exact.
-    const Result r = RunCli({QStringLiteral("picture"), picture, QStringLiteral("--format=3"),
-                             QStringLiteral("--rotate"), QStringLiteral("-90"), QStringLiteral("--png"), out});
+    const Result r =
+        RunCli({QStringLiteral("picture"), picture, QStringLiteral("--format=3"),
+                QStringLiteral("--rotate"), QStringLiteral("-90"), QStringLiteral("--png"), out});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.json()[QStringLiteral("width")].toInt(), 2);
     EXPECT_EQ(r.json()[QStringLiteral("height")].toInt(), 3);
@@ -215,13 +234,17 @@ TEST(CliPicture, BadCommandLinesAreUsageErrors) {
     } cases[] = {
         {{p}, "one file name"},
         {{p, QStringLiteral("a.png"), QStringLiteral("b.png")}, "one file name"},
-        {{p, QStringLiteral("a.png"), QStringLiteral("--format"), QStringLiteral("7")}, "bad format code"},
+        {{p, QStringLiteral("a.png"), QStringLiteral("--format"), QStringLiteral("7")},
+         "bad format code"},
         {{p, QStringLiteral("a.png"), QStringLiteral("--format=png")}, "bad format code"},
-        {{p, QStringLiteral("a.png"), QStringLiteral("--rotate"), QStringLiteral("left")}, "bad angle"},
+        {{p, QStringLiteral("a.png"), QStringLiteral("--rotate"), QStringLiteral("left")},
+         "bad angle"},
         {{p, QStringLiteral("a.png"), QStringLiteral("--rotate=nan")}, "bad angle"},
         {{p, QStringLiteral("a.png"), QStringLiteral("--png")}, "needs a file name"},
-        {{p, QStringLiteral("a.png"), QStringLiteral("--catalogue"), QStringLiteral("x.ani")}, "not an option"},
-        {{QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("--rotate"), QStringLiteral("90")},
+        {{p, QStringLiteral("a.png"), QStringLiteral("--catalogue"), QStringLiteral("x.ani")},
+         "not an option"},
+        {{QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("--rotate"),
+          QStringLiteral("90")},
          "only for picture"},
     };
     for (const auto& c : cases) {
@@ -236,9 +259,13 @@ TEST(CliPicture, BadCommandLinesAreUsageErrors) {
 
 namespace {
 
-QStringList WithCatalogue(QStringList args) { return args << QStringLiteral("--catalogue") << kFixture; }
+QStringList WithCatalogue(QStringList args) {
+    return args << QStringLiteral("--catalogue") << kFixture;
+}
 
-QString Legacy(const char* name) { return testsupport::DataPath(QStringLiteral("legacy/") + name); }
+QString Legacy(const char* name) {
+    return testsupport::DataPath(QStringLiteral("legacy/") + name);
+}
 
 const char* const kOpenError = "File open error. File does not appear to be a valid label file.";
 
@@ -247,7 +274,8 @@ const char* const kOpenError = "File open error. File does not appear to be a va
 TEST(CliLabelFiles, NewWritesTheProjectThatInfoReadsBack) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("slim.vlm"));
-    const Result made = RunCli(WithCatalogue({QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("-o"), out}));
+    const Result made = RunCli(
+        WithCatalogue({QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("-o"), out}));
     ASSERT_EQ(made.status, 0) << made.err.toStdString();
     EXPECT_TRUE(made.err.isEmpty());
     // Two empty pages: the count, then a block and an item count each.
@@ -261,7 +289,8 @@ TEST(CliLabelFiles, NewWritesTheProjectThatInfoReadsBack) {
 TEST(CliLabelFiles, ConvertTurnsAnOlderFileIntoOneThatOpens) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("converted.vlm"));
-    const Result converted = RunCli(WithCatalogue({QStringLiteral("convert"), Legacy("standard-cd.legacy"), out}));
+    const Result converted =
+        RunCli(WithCatalogue({QStringLiteral("convert"), Legacy("standard-cd.legacy"), out}));
     ASSERT_EQ(converted.status, 0) << converted.err.toStdString();
     EXPECT_TRUE(converted.err.isEmpty());
     const QJsonArray pages = converted.json()[QStringLiteral("pages")].toArray();
@@ -288,7 +317,10 @@ TEST(CliLabelFiles, ConvertTurnsAnOlderFileIntoOneThatOpens) {
 TEST(CliLabelFiles, DamagedFilesAreTheOpenErrorAndConvertWritesNothing) {
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.vlm"));
-    ASSERT_EQ(RunCli(WithCatalogue({QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), good})).status, 0);
+    ASSERT_EQ(RunCli(WithCatalogue(
+                         {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), good}))
+                  .status,
+              0);
     const QString cut = dir.filePath(QStringLiteral("cut.vlm"));
     testsupport::WriteAll(cut, testsupport::ReadAll(good).left(200));
     const QString existing = dir.filePath(QStringLiteral("existing.vlm"));
@@ -304,7 +336,8 @@ TEST(CliLabelFiles, DamagedFilesAreTheOpenErrorAndConvertWritesNothing) {
         {WithCatalogue({QStringLiteral("convert"), cut, existing}), kOpenError},
         // Without its [END] an older file is not recognised, and is no label either.
         {WithCatalogue({QStringLiteral("convert"), Legacy("no-end.legacy"), fresh}), kOpenError},
-        {WithCatalogue({QStringLiteral("info"), dir.filePath(QStringLiteral("missing.vlm"))}), "Cannot open"},
+        {WithCatalogue({QStringLiteral("info"), dir.filePath(QStringLiteral("missing.vlm"))}),
+         "Cannot open"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -321,9 +354,15 @@ TEST(CliLabelFiles, DamagedFilesAreTheOpenErrorAndConvertWritesNothing) {
 TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
     QTemporaryDir dir;
     const QString label = dir.filePath(QStringLiteral("cd.vlm"));
-    ASSERT_EQ(RunCli(WithCatalogue({QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label})).status, 0);
+    ASSERT_EQ(RunCli(WithCatalogue(
+                         {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label}))
+                  .status,
+              0);
     const QJsonObject back = RunCli(WithCatalogue({QStringLiteral("info"), label}))
-                                 .json()[QStringLiteral("pages")].toArray()[1].toObject()[QStringLiteral("design")].toObject();
+                                 .json()[QStringLiteral("pages")]
+                                 .toArray()[1]
+                                 .toObject()[QStringLiteral("design")]
+                                 .toObject();
     const int W = back[QStringLiteral("width")].toInt(), H = back[QStringLiteral("height")].toInt();
     ASSERT_GT(W, 0);
     const QString png = dir.filePath(QStringLiteral("page.png"));
@@ -334,13 +373,15 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
     } cases[] = {
         {{}, QSize(W, H)},
         {{QStringLiteral("--zoom"), QStringLiteral("2")}, QSize(2 * W, 2 * H)},
-        {{QStringLiteral("--width"), QString::number(W + 40), QStringLiteral("--height"), QString::number(H / 2)},
+        {{QStringLiteral("--width"), QString::number(W + 40), QStringLiteral("--height"),
+          QString::number(H / 2)},
          QSize(W + 40, H)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extra.join(' ').toStdString());
         QFile::remove(png);
-        const Result r = RunCli(WithCatalogue(QStringList{QStringLiteral("render"), label, QStringLiteral("1"), png} + c.extra));
+        const Result r = RunCli(WithCatalogue(
+            QStringList{QStringLiteral("render"), label, QStringLiteral("1"), png} + c.extra));
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         const QImage img(png);
         EXPECT_EQ(img.size(), c.size);
@@ -351,8 +392,9 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
     EXPECT_EQ(QImage(png).pixel(5, 5), qRgb(225, 225, 253));
 
     // Print mode: the bitmap the print job sends to a 600 dpi printer, on white paper.
-    const Result printed = RunCli(WithCatalogue({QStringLiteral("render"), label, QStringLiteral("0"), png,
-                                                 QStringLiteral("--print"), QStringLiteral("--dpi"), QStringLiteral("600")}));
+    const Result printed = RunCli(
+        WithCatalogue({QStringLiteral("render"), label, QStringLiteral("0"), png,
+                       QStringLiteral("--print"), QStringLiteral("--dpi"), QStringLiteral("600")}));
     ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
     const QImage disc(png);
     EXPECT_GT(printed.json()[QStringLiteral("printScaleExponent")].toInt(), 0);
@@ -364,7 +406,10 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
 TEST(CliRender, BadCommandLinesAndDamagedFiles) {
     QTemporaryDir dir;
     const QString label = dir.filePath(QStringLiteral("cd.vlm"));
-    ASSERT_EQ(RunCli(WithCatalogue({QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label})).status, 0);
+    ASSERT_EQ(RunCli(WithCatalogue(
+                         {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label}))
+                  .status,
+              0);
     const QString cut = dir.filePath(QStringLiteral("cut.vlm"));
     testsupport::WriteAll(cut, testsupport::ReadAll(label).left(200));
     const QString png = dir.filePath(QStringLiteral("out.png"));
@@ -376,11 +421,19 @@ TEST(CliRender, BadCommandLinesAndDamagedFiles) {
     } cases[] = {
         {{r, label, QStringLiteral("0")}, 2, "render needs"},
         {{r, label, QStringLiteral("x"), png}, 2, "bad page number"},
-        {{r, label, QStringLiteral("0"), png, QStringLiteral("--zoom"), QStringLiteral("3")}, 2, "bad zoom"},
+        {{r, label, QStringLiteral("0"), png, QStringLiteral("--zoom"), QStringLiteral("3")},
+         2,
+         "bad zoom"},
         {{r, label, QStringLiteral("0"), png, QStringLiteral("--print")}, 2, "--print needs --dpi"},
-        {{r, label, QStringLiteral("0"), png, QStringLiteral("--dpi"), QStringLiteral("300")}, 2, "only for --print"},
-        {{r, label, QStringLiteral("0"), png, QStringLiteral("--width"), QStringLiteral("-5")}, 2, "bad width"},
-        {{QStringLiteral("info"), label, QStringLiteral("--zoom"), QStringLiteral("2")}, 2, "only for render"},
+        {{r, label, QStringLiteral("0"), png, QStringLiteral("--dpi"), QStringLiteral("300")},
+         2,
+         "only for --print"},
+        {{r, label, QStringLiteral("0"), png, QStringLiteral("--width"), QStringLiteral("-5")},
+         2,
+         "bad width"},
+        {{QStringLiteral("info"), label, QStringLiteral("--zoom"), QStringLiteral("2")},
+         2,
+         "only for render"},
         {WithCatalogue({r, label, QStringLiteral("3"), png}), 1, "has no page 3"},
         {WithCatalogue({r, cut, QStringLiteral("0"), png}), 1, kOpenError},
     };

@@ -1,6 +1,6 @@
 #pragma once
 // A white drawing surface with its device context, for tests that look at where ink lands.
-#include "DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "ScriptedUi.h"
+#include "tests/common/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 
@@ -6,46 +6,32 @@ namespace testsupport {
 
 const char* KindName(ScriptedUi::Kind kind) {
     switch (kind) {
-    case ScriptedUi::Kind::Message:
-        return "message";
-    case ScriptedUi::Kind::OpenFile:
-        return "open";
-    case ScriptedUi::Kind::SaveFile:
-        return "save";
-    case ScriptedUi::Kind::Color:
-        return "color";
-    case ScriptedUi::Kind::Font:
-        return "font";
+    case ScriptedUi::Kind::Message: return "message";
+    case ScriptedUi::Kind::OpenFile: return "open";
+    case ScriptedUi::Kind::SaveFile: return "save";
+    case ScriptedUi::Kind::Color: return "color";
+    case ScriptedUi::Kind::Font: return "font";
     }
     return "?";
 }
 
 const char* IconName(ui::Icon icon) {
     switch (icon) {
-    case ui::Icon::None:
-        return "none";
-    case ui::Icon::Information:
-        return "information";
-    case ui::Icon::Question:
-        return "question";
-    case ui::Icon::Warning:
-        return "warning";
-    case ui::Icon::Stop:
-        return "stop";
+    case ui::Icon::None: return "none";
+    case ui::Icon::Information: return "information";
+    case ui::Icon::Question: return "question";
+    case ui::Icon::Warning: return "warning";
+    case ui::Icon::Stop: return "stop";
     }
     return "?";
 }
 
 const char* ButtonsName(ui::Buttons buttons) {
     switch (buttons) {
-    case ui::Buttons::Ok:
-        return "ok";
-    case ui::Buttons::OkCancel:
-        return "ok-cancel";
-    case ui::Buttons::YesNo:
-        return "yes-no";
-    case ui::Buttons::YesNoCancel:
-        return "yes-no-cancel";
+    case ui::Buttons::Ok: return "ok";
+    case ui::Buttons::OkCancel: return "ok-cancel";
+    case ui::Buttons::YesNo: return "yes-no";
+    case ui::Buttons::YesNoCancel: return "yes-no-cancel";
     }
     return "?";
 }

@@ -3,7 +3,7 @@
 // a queue the test fills beforehand. A prompt the queue does not expect (none left, or an
 // answer of another kind is next) fails the test and is declined; answers left unused fail
 // the test when the ScriptedUi goes.
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <deque>
 #include <optional>

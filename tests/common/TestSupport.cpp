@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
 
 #include <QFile>
 
@@ -7,7 +7,9 @@
 
 namespace testsupport {
 
-QString DataPath(const QString& name) { return QStringLiteral(VM_TEST_DATA_DIR "/") + name; }
+QString DataPath(const QString& name) {
+    return QStringLiteral(VM_TEST_DATA_DIR "/") + name;
+}
 QString ShippedPath(const QString& name) {
     return QStringLiteral(VM_SHIPPED_DATA_DIR "/") + name;
 }

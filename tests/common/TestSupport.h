@@ -1,5 +1,5 @@
 #pragma once
-#include "LogFont.h"
+#include "platform/LogFont.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // libFuzzer entry point for one decoder (VM_FUZZ_DECODE names it). Besides the sanitizers'
 // checks, a decoded picture must be whole: sizes and vectors agree and every stored index
 // has a colour-table entry; a failure must say why.
-#include "Decoders.h"
+#include "imaging/Decoders.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +37,8 @@ void CheckPicture(const imaging::Picture& p) {
         Check(p.bitCount == 1 || p.bitCount == 4 || p.bitCount == 8);
         Check(p.indices.size() == n && p.pixels.empty());
         Check(p.palette.size() >= (std::size_t{1} << p.bitCount));
-        for (std::uint8_t k : p.indices) Check(k < (1u << p.bitCount));
+        for (std::uint8_t k : p.indices)
+            Check(k < (1u << p.bitCount));
     } else {
         Check(p.bitCount == 24);
         Check(p.pixels.size() == n && p.indices.empty());
@@ -51,20 +52,36 @@ void CheckPicture(const imaging::Picture& p) {
 
 } // namespace
 
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     return gDecoding && n > kAllocationCeiling ? nullptr : std::malloc(n == 0 ? 1 : n);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
     return operator new(n, t);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     imaging::Picture picture;

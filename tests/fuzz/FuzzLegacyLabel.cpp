@@ -1,9 +1,9 @@
 // libFuzzer entry point for converting an older tagged label file. Besides the sanitizers'
 // checks: a conversion succeeds exactly when the text has its "[END]" mark, the file it
 // writes always opens again, and a failed one writes nothing and says why.
-#include "CVellumarkDoc.h"
-#include "LabelTemplateCatalogue.h"
-#include "LegacyLabel.h"
+#include "model/CVellumarkDoc.h"
+#include "model/LegacyLabel.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -33,7 +33,9 @@ Setup* gSetup = nullptr;
 
 // fontconfig keeps the font patterns Qt asked for until the process ends, which the leak
 // check at exit reports; they do not grow with the inputs.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -41,8 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(cache.path()));
-    QFile::setPermissions(cache.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner);
+    QFile::setPermissions(cache.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     static QGuiApplication app(*argc, *argv); // text layout needs fonts
     gSetup = new Setup;
     Check(gSetup->dir.isValid());

@@ -1,8 +1,8 @@
 // libFuzzer entry point for reading a page record from untrusted bytes. Besides the
 // sanitizers' checks: whatever a read keeps must write a page that reads back completely
 // and writes the very same bytes again.
-#include "CoverPage.h"
-#include "ItemRecord.h"
+#include "model/CoverPage.h"
+#include "model/ItemRecord.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -33,12 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CoverPage page(Disc, LabelTemplate{}, StandardCd);
     page.ReadPage(in);
     Check(page.items.size() <= kMaxItemsPerPage);
-    for (const auto& item : page.items) Check(item != nullptr);
+    for (const auto& item : page.items)
+        Check(item != nullptr);
 
     // A page is refused for writing only when an item's record would exceed the size limit,
     // which a read item does only when its last string lost its terminator at that limit.
     bool writable = true;
-    for (const auto& item : page.items) writable = writable && item->RecordSize() != 0;
+    for (const auto& item : page.items)
+        writable = writable && item->RecordSize() != 0;
     bool written = false;
     const QByteArray first = Write(page, written);
     Check(written == writable);

@@ -1,5 +1,5 @@
 // Writes the decoder tests' sample files into DIR/bmp, DIR/gif and DIR/pnm.
-#include "DecoderFixtures.h"
+#include "tests/imaging/decoders/DecoderFixtures.h"
 
 #include <cstdio>
 #include <filesystem>

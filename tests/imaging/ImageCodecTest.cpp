@@ -1,8 +1,8 @@
 // The picture facade: format codes, decoding through the libraries, rotation and drawing.
-#include "ImageCodec.h"
-#include "Decoders.h"
-#include "DeviceContext.h"
-#include "PictureFixtures.h"
+#include "imaging/ImageCodec.h"
+#include "imaging/Decoders.h"
+#include "platform/DeviceContext.h"
+#include "tests/imaging/PictureFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -392,8 +392,8 @@ TEST(PngDecoding, EveryColourTypeAndTransparencyRule) {
     add("16-bit RGBA", sample(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xff00, 0x8000, 0x0100, 0x7fff}),
         {Rgb(0xff8001)}, {0x7f});
     add("8-bit grey with alpha keeps an alpha plane",
-        sample(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}), {Rgb(0x646464), Rgb(0x070707)},
-        {50, 255});
+        sample(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}),
+        {Rgb(0x646464), Rgb(0x070707)}, {50, 255});
     add("16-bit grey with alpha", sample(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x6400, 0x3200}),
         {Rgb(0x646464)}, {0x32});
     {
@@ -545,7 +545,8 @@ TEST(TiffDecoding, GreyColourAndAlphaFirstPage) {
 
 namespace {
 
-fixtures::Jpeg2000Sample J2k(int w, int h, int components, bool jp2, bool withAlpha, Bytes samples) {
+fixtures::Jpeg2000Sample J2k(int w, int h, int components, bool jp2, bool withAlpha,
+                             Bytes samples) {
     fixtures::Jpeg2000Sample s;
     s.width = w;
     s.height = h;

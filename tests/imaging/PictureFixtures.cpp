@@ -1,4 +1,4 @@
-#include "PictureFixtures.h"
+#include "tests/imaging/PictureFixtures.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -56,14 +56,10 @@ void PngFlush(png_structp) {}
 int Channels(int colorType) {
     switch (colorType) {
     case PNG_COLOR_TYPE_GRAY:
-    case PNG_COLOR_TYPE_PALETTE:
-        return 1;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        return 2;
-    case PNG_COLOR_TYPE_RGB:
-        return 3;
-    default:
-        return 4;
+    case PNG_COLOR_TYPE_PALETTE: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    default: return 4;
     }
 }
 

@@ -69,12 +69,12 @@ Bytes Jpeg2000Bytes(const Jpeg2000Sample& sample);
 
 // Collects what is written to the process's stderr while it lives.
 class StderrCapture {
-  public:
+public:
     StderrCapture();
     ~StderrCapture();
     std::string Finish();
 
-  private:
+private:
     int saved_ = -1;
     int file_ = -1;
     bool finished_ = false;

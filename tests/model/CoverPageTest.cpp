@@ -1,5 +1,5 @@
-#include "CoverPage.h"
-#include "DesignScale.h"
+#include "model/CoverPage.h"
+#include "printing/catalogue/DesignScale.h"
 
 #include <gtest/gtest.h>
 
@@ -154,14 +154,14 @@ TEST(CoverPage, SavedBlockIs136LittleEndianBytes) {
     // positionX = 21.0 as binary64, little-endian
     const std::array<std::uint8_t, 8> twentyOne = {0, 0, 0, 0, 0, 0, 0x35, 0x40};
     EXPECT_TRUE(std::equal(twentyOne.begin(), twentyOne.end(), block.begin()));
-    EXPECT_EQ(block[96], 31);   // templateId
-    EXPECT_EQ(block[100], 1);   // coverSide
-    EXPECT_EQ(block[104], 2);   // labelType
-    EXPECT_EQ(block[108], 4);   // trackListIndex
-    EXPECT_EQ(block[116], 1);   // showBorder
+    EXPECT_EQ(block[96], 31);    // templateId
+    EXPECT_EQ(block[100], 1);    // coverSide
+    EXPECT_EQ(block[104], 2);    // labelType
+    EXPECT_EQ(block[108], 4);    // trackListIndex
+    EXPECT_EQ(block[116], 1);    // showBorder
     EXPECT_EQ(block[128], 0xF9); // reservedFlag -7
     EXPECT_EQ(block[131], 0xFF);
-    EXPECT_EQ(block[132], 1);   // COLORREF 0x00030201
+    EXPECT_EQ(block[132], 1); // COLORREF 0x00030201
     EXPECT_EQ(block[133], 2);
     EXPECT_EQ(block[134], 3);
     EXPECT_EQ(block[135], 0);

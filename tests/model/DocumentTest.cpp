@@ -1,19 +1,21 @@
-#include "CVellumarkDoc.h"
-#include "LabelTemplateCatalogue.h"
-#include "TestSupport.h"
+#include "model/CVellumarkDoc.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct DocFixture : testing::Test {
-    LabelTemplateCatalogue catalogue{testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
+    LabelTemplateCatalogue catalogue{
+        testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
     CatalogueLabelContext context{catalogue};
     CVellumarkDoc doc{context};
 
     std::vector<int> Sides() const {
         std::vector<int> out;
-        for (const auto& p : doc.Pages()) out.push_back(p->coverSide);
+        for (const auto& p : doc.Pages())
+            out.push_back(p->coverSide);
         return out;
     }
 };

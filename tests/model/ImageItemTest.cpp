@@ -1,8 +1,8 @@
 // Picture items: the file's bytes kept as read, the picture decoded from them, turned with
 // the item and stretched into its rectangle.
-#include "ImageItem.h"
-#include "DeviceContext.h"
-#include "ItemRecord.h"
+#include "model/ImageItem.h"
+#include "model/ItemRecord.h"
+#include "platform/DeviceContext.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,15 +1,15 @@
 // Opening and saving label files through the document: the file layout, damaged files, the
 // conversion dialogue for older files, and saves that must never lose the user's file.
-#include "ByteIO.h"
-#include "CVellumarkDoc.h"
-#include "ImageItem.h"
-#include "ItemRecord.h"
-#include "LabelTemplateCatalogue.h"
-#include "ScriptedUi.h"
-#include "ShapeItems.h"
-#include "TestSupport.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
+#include "model/CVellumarkDoc.h"
+#include "model/ImageItem.h"
+#include "model/ItemRecord.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/ByteIO.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "tests/common/ScriptedUi.h"
+#include "tests/common/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +25,16 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QString kOpenError = QStringLiteral("File open error. File does not appear to be a valid label file.");
+const QString kOpenError =
+    QStringLiteral("File open error. File does not appear to be a valid label file.");
 const QString kConvertQuestion = QStringLiteral(
     "The label you are opening was not created by this version of the software. Would you like "
     "to convert the label?\n\nIf you choose 'Yes' you will be prompted for a location to save "
     "the converted label.");
 
 struct FileFixture : testing::Test {
-    LabelTemplateCatalogue catalogue{testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
+    LabelTemplateCatalogue catalogue{
+        testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
     CatalogueLabelContext context{catalogue, StandardCd};
     CVellumarkDoc doc{context};
     QTemporaryDir dir;
@@ -45,17 +47,20 @@ struct FileFixture : testing::Test {
         ASSERT_TRUE(d.CreatePagesForLabelType());
         auto& items = d.Pages()[0]->items;
         items.push_back(std::make_unique<LineItem>(1, 2, 30, 40, RGB(1, 2, 3), RGB(4, 5, 6)));
-        items.push_back(std::make_unique<RectangleItem>(5, 6, 70, 80, RGB(9, 9, 9), RGB(200, 0, 0)));
+        items.push_back(
+            std::make_unique<RectangleItem>(5, 6, 70, 80, RGB(9, 9, 9), RGB(200, 0, 0)));
         LogFont font;
         font.lfHeight = 12;
         font.SetFaceName("Arial");
-        items.push_back(std::make_unique<TextItem>(10, 10, 90, 30, 0, RGB(0, 0, 255), "Caf\xe9", font));
+        items.push_back(
+            std::make_unique<TextItem>(10, 10, 90, 30, 0, RGB(0, 0, 255), "Caf\xe9", font));
         auto list = std::make_unique<TrackListItem>(0, 0, 100, 100, 0, 0, "");
         list->InsertTrackCell(0, TrackTitle, "Intro");
         items.push_back(std::move(list));
         d.Pages()[0]->trackListIndex = 3;
         items.push_back(std::make_unique<ImageItem>(
-            3, 4, testsupport::DataPath(QStringLiteral("legacy/front.png")), QStringLiteral("png")));
+            3, 4, testsupport::DataPath(QStringLiteral("legacy/front.png")),
+            QStringLiteral("png")));
         d.Pages().back()->backgroundColor = RGB(10, 20, 30);
         d.Pages().back()->showBorder = 0;
     }
@@ -117,7 +122,8 @@ TEST_F(FileFixture, SavedProjectsOpenAsTheyWereForEveryLabelType) {
         std::size_t expected = 4;
         for (const auto& page : original.Pages()) {
             expected += CoverPageFields::kBlockSize + 4;
-            for (const auto& item : page->items) expected += 4 + item->RecordSize();
+            for (const auto& item : page->items)
+                expected += 4 + item->RecordSize();
         }
         EXPECT_EQ(static_cast<std::size_t>(file.size()), expected);
         EXPECT_EQ(bytes::GetU32(reinterpret_cast<const std::uint8_t*>(file.constData())),
@@ -165,7 +171,8 @@ TEST_F(FileFixture, PageCountsUpToOneHundredOpen) {
         {"short-count", QByteArray(3, '\0'), -1},
         {"missing-page", PageCount(2) + onePage, -1},
         // An item count above what readers accept, though the items are there.
-        {"too-many-items", PageCount(1) + onePage.left(CoverPageFields::kBlockSize) + PageCount(10001), -1},
+        {"too-many-items",
+         PageCount(1) + onePage.left(CoverPageFields::kBlockSize) + PageCount(10001), -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +242,8 @@ TEST_F(FileFixture, AFailedSaveKeepsTheEarlierFileAndTheModifiedFlag) {
     ScriptedUi ui;
     ui.AnswerMessage(ui::Answer::Ok);
     bool saved = true;
-    ASSERT_TRUE(testsupport::WithFileSizeLimit(earlier.size(), [&] { saved = doc.OnSaveDocument(path); }));
+    ASSERT_TRUE(
+        testsupport::WithFileSizeLimit(earlier.size(), [&] { saved = doc.OnSaveDocument(path); }));
     EXPECT_FALSE(saved);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(testsupport::ReadAll(path), earlier);
@@ -262,7 +270,8 @@ TEST_F(FileFixture, WhatNoReaderTakesBackIsRefusedBeforeTheDiskIsTouched) {
         ui.AnswerMessage(ui::Answer::Ok);
         EXPECT_FALSE(doc.OnSaveDocument(path));
         ASSERT_EQ(ui.Summary(), (std::vector<std::string>{"message|Save|stop|ok"}));
-        EXPECT_TRUE(ui.Calls()[0].text.contains(QStringLiteral("10240000"))) << ui.Calls()[0].text.toStdString();
+        EXPECT_TRUE(ui.Calls()[0].text.contains(QStringLiteral("10240000")))
+            << ui.Calls()[0].text.toStdString();
     }
     EXPECT_EQ(testsupport::ReadAll(path), earlier);
     EXPECT_TRUE(doc.IsModified());
@@ -283,7 +292,8 @@ struct ConvertFixture : FileFixture {
 
     void SetUp() override {
         source = Path("label.old.xyz");
-        ASSERT_TRUE(QFile::copy(testsupport::DataPath(QStringLiteral("legacy/standard-cd.legacy")), source));
+        ASSERT_TRUE(QFile::copy(testsupport::DataPath(QStringLiteral("legacy/standard-cd.legacy")),
+                                source));
     }
 };
 
@@ -294,7 +304,8 @@ TEST_F(ConvertFixture, AcceptedConversionOpensTheFileTheUserNamed) {
     ScriptedUi ui;
     ui.AnswerMessage(ui::Answer::Yes).AnswerSaveFile(chosen);
     ASSERT_TRUE(doc.OnOpenDocument(source));
-    ASSERT_EQ(ui.Summary(), (std::vector<std::string>{"message|Convert?|question|yes-no", "save|Save As"}));
+    ASSERT_EQ(ui.Summary(),
+              (std::vector<std::string>{"message|Convert?|question|yes-no", "save|Save As"}));
     EXPECT_EQ(ui.Calls()[0].text, kConvertQuestion);
     const ui::FileDialog& dialog = ui.Calls()[1].dialog;
     EXPECT_EQ(dialog.proposedName, Path("label.old_converted.vlm"));
@@ -340,8 +351,10 @@ TEST_F(ConvertFixture, EachRefusalEndsTheOpenWithoutWritingAnything) {
     } cases[] = {
         {"declined", false, {"message|Convert?|question|yes-no"}},
         {"dialog cancelled", false, {"message|Convert?|question|yes-no", "save|Save As"}},
-        {"overwrite declined", true,
-         {"message|Convert?|question|yes-no", "save|Save As", "message|Overwrite?|question|yes-no"}},
+        {"overwrite declined",
+         true,
+         {"message|Convert?|question|yes-no", "save|Save As",
+          "message|Overwrite?|question|yes-no"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,7 +362,8 @@ TEST_F(ConvertFixture, EachRefusalEndsTheOpenWithoutWritingAnything) {
         if (c.existing) testsupport::WriteAll(chosen, "mine");
         ScriptedUi ui;
         ui.AnswerMessage(c.calls.size() == 1 ? ui::Answer::No : ui::Answer::Yes);
-        if (c.calls.size() >= 2) ui.AnswerSaveFile(c.existing ? std::optional<QString>(chosen) : std::nullopt);
+        if (c.calls.size() >= 2)
+            ui.AnswerSaveFile(c.existing ? std::optional<QString>(chosen) : std::nullopt);
         if (c.calls.size() >= 3) ui.AnswerMessage(ui::Answer::No);
         EXPECT_FALSE(doc.OnOpenDocument(source));
         EXPECT_EQ(ui.Summary(), c.calls);
@@ -386,7 +400,8 @@ TEST_F(ConvertFixture, AFailedConversionNeverOpensAnOlderFileOfThatName) {
     ui.AnswerMessage(ui::Answer::Yes).AnswerSaveFile(chosen).AnswerMessage(ui::Answer::Yes);
     ui.AnswerMessage(ui::Answer::Ok);
     bool opened = true;
-    ASSERT_TRUE(testsupport::WithFileSizeLimit(olderBytes.size(), [&] { opened = doc.OnOpenDocument(source); }));
+    ASSERT_TRUE(testsupport::WithFileSizeLimit(olderBytes.size(),
+                                               [&] { opened = doc.OnOpenDocument(source); }));
     EXPECT_FALSE(opened);
     ASSERT_EQ(ui.Summary().size(), 4u);
     EXPECT_EQ(ui.Summary()[3], "message|Convert|stop|ok");
@@ -408,8 +423,9 @@ TEST(HeadlessUi, DeclinesQuestionsCancelsDialogsAndReportsOneLinePerMessage) {
         {ui::Buttons::YesNoCancel, ui::Answer::Cancel},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(headless.MessageBox(QStringLiteral("Ask"), QStringLiteral("First\n\n  second\r\n"),
-                                      ui::Icon::Question, c.buttons),
+        EXPECT_EQ(headless.MessageBox(QStringLiteral("Ask"),
+                                      QStringLiteral("First\n\n  second\r\n"), ui::Icon::Question,
+                                      c.buttons),
                   c.answer);
     EXPECT_EQ(lines, std::vector<QString>(4, QStringLiteral("Ask: First second")));
     EXPECT_FALSE(headless.GetOpenFileName({}));
@@ -424,7 +440,8 @@ TEST(HeadlessUi, DeclinesQuestionsCancelsDialogsAndReportsOneLinePerMessage) {
     {
         ui::ScopedUi scope(headless);
         EXPECT_EQ(&ui::Current(), &headless);
-        EXPECT_FALSE(doc.OnOpenDocument(testsupport::DataPath(QStringLiteral("legacy/dvd.legacy"))));
+        EXPECT_FALSE(
+            doc.OnOpenDocument(testsupport::DataPath(QStringLiteral("legacy/dvd.legacy"))));
     }
     EXPECT_NE(&ui::Current(), &headless);
     ASSERT_EQ(lines.size(), 1u);

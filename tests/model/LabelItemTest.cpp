@@ -1,5 +1,5 @@
-#include "DeviceContext.h"
-#include "LabelItem.h"
+#include "model/LabelItem.h"
+#include "platform/DeviceContext.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -48,9 +48,9 @@ TEST(LabelItem, HandleSquaresHaveExclusiveRightAndBottomEdges) {
         Point p;
         int handle;
     } cases[] = {
-        {{10, 20}, 0},  {{7, 20}, 0},    {{13, 20}, 4},  {{10, 17}, 0},  {{10, 23}, 4},
-        {{12, 22}, 0},  {{110, 20}, 1},  {{113, 20}, 4}, {{107, 17}, 1}, {{110, 70}, 2},
-        {{109, 69}, 2}, {{10, 70}, 3},   {{60, 45}, 4},  {{112, 72}, 2},
+        {{10, 20}, 0},  {{7, 20}, 0},   {{13, 20}, 4},  {{10, 17}, 0},  {{10, 23}, 4},
+        {{12, 22}, 0},  {{110, 20}, 1}, {{113, 20}, 4}, {{107, 17}, 1}, {{110, 70}, 2},
+        {{109, 69}, 2}, {{10, 70}, 3},  {{60, 45}, 4},  {{112, 72}, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(item.HitTestHandle(r, c.p), c.handle) << c.p.x << "," << c.p.y;
@@ -74,7 +74,8 @@ TEST(LabelItem, HitTestWidensZeroSizedBoxes) {
 
     const TwoPointItem dot(5, 5, 5, 5);
     for (int dy = -1; dy <= 0; ++dy)
-        for (int dx = -1; dx <= 0; ++dx) EXPECT_TRUE(dot.HitTest(5 + dx, 5 + dy));
+        for (int dx = -1; dx <= 0; ++dx)
+            EXPECT_TRUE(dot.HitTest(5 + dx, 5 + dy));
     EXPECT_FALSE(dot.HitTest(7, 5));
 
     const TwoPointItem reversed(90, 80, 10, 20);
@@ -88,10 +89,9 @@ TEST(LabelItem, BorderStripsAreSixUnitsWide) {
     struct Case {
         Point p;
         bool hit;
-    } cases[] = {{{97, 130}, true},   {{103, 130}, false}, {{102, 130}, true},
-                 {{150, 97}, true},   {{150, 103}, false}, {{203, 130}, false},
-                 {{197, 163}, false}, {{197, 162}, true},  {{150, 130}, false},
-                 {{96, 130}, false}};
+    } cases[] = {{{97, 130}, true},   {{103, 130}, false}, {{102, 130}, true},  {{150, 97}, true},
+                 {{150, 103}, false}, {{203, 130}, false}, {{197, 163}, false}, {{197, 162}, true},
+                 {{150, 130}, false}, {{96, 130}, false}};
     for (const Case& c : cases)
         EXPECT_EQ(LabelItem::HitTestBorder(r, c.p), c.hit) << c.p.x << "," << c.p.y;
 }
@@ -107,8 +107,8 @@ TEST(LabelItem, ResizeMovesTheHandlesCorner) {
     struct Case {
         int handle;
         Rect expected;
-    } cases[] = {{1, {0, 5, 100, 80}},  {2, {10, 5, 0, 80}},  {3, {10, 20, 0, 5}},
-                 {4, {0, 20, 100, 5}},  {0, {10, 20, 100, 80}}, {5, {10, 20, 100, 80}},
+    } cases[] = {{1, {0, 5, 100, 80}},   {2, {10, 5, 0, 80}},    {3, {10, 20, 0, 5}},
+                 {4, {0, 20, 100, 5}},   {0, {10, 20, 100, 80}}, {5, {10, 20, 100, 80}},
                  {-1, {10, 20, 100, 80}}};
     for (const Case& c : cases) {
         TwoPointItem item(10, 20, 100, 80);
@@ -142,7 +142,8 @@ TEST(LabelItem, QuarterTurnsAboutTheIntegerCentre) {
 
 TEST(LabelItem, RotationResetsAfterAFullTurn) {
     TwoPointItem item(0, 0, 40, 20);
-    for (int i = 0; i < 3; ++i) item.Rotate90(90.0);
+    for (int i = 0; i < 3; ++i)
+        item.Rotate90(90.0);
     EXPECT_DOUBLE_EQ(item.Data().rotation, 270.0);
     item.Rotate90(90.0);
     EXPECT_DOUBLE_EQ(item.Data().rotation, 0.0);
@@ -155,17 +156,27 @@ TEST(LabelItem, RotateByTurnsWholeQuarterTurns) {
         double rotation; // accumulated
         int clockwiseTurns;
     } cases[] = {
-        {270.0, 270.0, 3}, {-450.0, -90.0, -1}, {0.05, 0.0, 0},  {90.0, 90.0, 1},
-        {-180.0, -180.0, -2}, {720.0, 0.0, 4},  {370.0, 0.0, 0},
+        {270.0, 270.0, 3},
+        {-450.0, -90.0, -1},
+        {0.05, 0.0, 0},
+        {90.0, 90.0, 1},
+        {-180.0, -180.0, -2},
+        {720.0, 0.0, 4},
+        {370.0, 0.0, 0},
         // Not a multiple of 90: the nearest quarter turn, and the call returns.
-        {45.0, 90.0, 1},   {30.0, 0.0, 0},      {-100.0, -90.0, -1}, {134.0, 90.0, 1},
+        {45.0, 90.0, 1},
+        {30.0, 0.0, 0},
+        {-100.0, -90.0, -1},
+        {134.0, 90.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         TwoPointItem item(0, 0, 40, 20);
         TwoPointItem expected(0, 0, 40, 20);
-        for (int i = 0; i < c.clockwiseTurns; ++i) expected.Rotate90(90.0);
-        for (int i = 0; i > c.clockwiseTurns; --i) expected.Rotate90(-90.0);
+        for (int i = 0; i < c.clockwiseTurns; ++i)
+            expected.Rotate90(90.0);
+        for (int i = 0; i > c.clockwiseTurns; --i)
+            expected.Rotate90(-90.0);
         item.RotateBy(c.angle);
         EXPECT_EQ(item.GetRect(), expected.GetRect());
         EXPECT_EQ(item.Data().points, expected.Data().points);

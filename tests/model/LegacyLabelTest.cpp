@@ -1,12 +1,12 @@
 // Labels of the older tagged text format: recognition, the tag rules, and what a conversion
 // puts on each page. Conversions are checked on the file they write, read back.
-#include "CVellumarkDoc.h"
-#include "ImageItem.h"
-#include "LabelTemplateCatalogue.h"
-#include "LegacyLabel.h"
-#include "TextCodec.h"
-#include "TestSupport.h"
-#include "TrackListItem.h"
+#include "model/LegacyLabel.h"
+#include "model/CVellumarkDoc.h"
+#include "model/ImageItem.h"
+#include "model/TrackListItem.h"
+#include "platform/TextCodec.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,17 +20,22 @@
 
 namespace {
 
-QString Legacy(const char* name) { return testsupport::DataPath(QStringLiteral("legacy/") + name); }
+QString Legacy(const char* name) {
+    return testsupport::DataPath(QStringLiteral("legacy/") + name);
+}
 
 std::vector<std::uint8_t> FixtureBytes(const char* name) {
     const QByteArray b = testsupport::ReadAll(Legacy(name));
     return {b.begin(), b.end()};
 }
 
-std::string Bytes(const QByteArray& b) { return b.toStdString(); }
+std::string Bytes(const QByteArray& b) {
+    return b.toStdString();
+}
 
 struct LegacyFixture : testing::Test {
-    LabelTemplateCatalogue catalogue{testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
+    LabelTemplateCatalogue catalogue{
+        testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
     CatalogueLabelContext context{catalogue, StandardCd};
     CVellumarkDoc doc{context};
     QTemporaryDir dir;
@@ -86,10 +91,16 @@ std::vector<std::string> Row(const TrackListItem& list, int row) {
             list.GetTrackField(row, TrackLength)};
 }
 
-int CentreX(const Rect& r) { return (r.left + r.right) / 2; }
-int CentreY(const Rect& r) { return (r.top + r.bottom) / 2; }
+int CentreX(const Rect& r) {
+    return (r.left + r.right) / 2;
+}
+int CentreY(const Rect& r) {
+    return (r.top + r.bottom) / 2;
+}
 
-bool Inside(const Rect& r, int left, int right) { return r.left >= left && r.right <= right; }
+bool Inside(const Rect& r, int left, int right) {
+    return r.left >= left && r.right <= right;
+}
 
 } // namespace
 
@@ -111,7 +122,9 @@ TEST(LegacyRecognition, OnlyTaggedTextWithAllFourMarksBeforeAnyNul) {
         {write("no-begin", "[covertype]1[ENDcovertype][END]"), false},
         {write("no-close", "[BEGIN][covertype]1[END]"), false},
         // A current label file: its page count holds zero bytes before any text.
-        {write("binary", QByteArray("\x01\x00\x00\x00", 4) + "[BEGIN][covertype][ENDcovertype][END]"), false},
+        {write("binary",
+               QByteArray("\x01\x00\x00\x00", 4) + "[BEGIN][covertype][ENDcovertype][END]"),
+         false},
         {write("after-nul", QByteArray("[BEGIN][covertype]1\0[ENDcovertype][END]", 39)), false},
         {dir.filePath(QStringLiteral("missing")), false},
         {dir.path(), false},
@@ -146,9 +159,14 @@ TEST(LegacyTags, ValuesPicturesAndFieldsStayWithinTheirMarks) {
         const char* path;
         const char* extension;
     } extensions[] = {
-        {"C:\\Art\\photo.JPG", "JPG"}, {"/home/a/b.c/pic.png", "png"}, {"C:\\my.pics\\photo", "tmp"},
-        {"noextension", "tmp"},        {"", "tmp"},                    {"x.p/ng", "tmp"},
-        {"x.waytoolongext", "tmp"},    {"x.", "tmp"},
+        {"C:\\Art\\photo.JPG", "JPG"},
+        {"/home/a/b.c/pic.png", "png"},
+        {"C:\\my.pics\\photo", "tmp"},
+        {"noextension", "tmp"},
+        {"", "tmp"},
+        {"x.p/ng", "tmp"},
+        {"x.waytoolongext", "tmp"},
+        {"x.", "tmp"},
     };
     for (const auto& e : extensions)
         EXPECT_EQ(PictureExtension(e.path).toStdString(), e.extension) << e.path;
@@ -164,7 +182,8 @@ TEST(LegacyTags, ProposedNameReplacesTheLastExtensionOfTheFileName) {
         {"/data/v1.2/label", "/data/v1.2/label_converted.vlm"},
         {"/data/.hidden", "/data/.hidden_converted.vlm"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ConvertedFileName(c.path).toStdString(), c.proposed);
+    for (const auto& c : cases)
+        EXPECT_EQ(ConvertedFileName(c.path).toStdString(), c.proposed);
 }
 
 TEST_F(LegacyFixture, EachCoverTypeBuildsItsProjectWithTheDefaultTemplates) {
@@ -480,7 +499,8 @@ TEST_F(LegacyFixture, PictureTagsOutOfOrderNeverReadPastTheirMarks) {
     const auto back = OfKind(Page(1), ItemKind::Picture);
     ASSERT_EQ(back.size(), 1u);
     const QByteArray backBytes = front + "[IMAGE4]" + disc;
-    EXPECT_EQ(back[0]->Data().imageBytes, std::vector<std::uint8_t>(backBytes.begin(), backBytes.end()));
+    EXPECT_EQ(back[0]->Data().imageBytes,
+              std::vector<std::uint8_t>(backBytes.begin(), backBytes.end()));
     const auto discPictures = OfKind(Page(0), ItemKind::Picture);
     ASSERT_EQ(discPictures.size(), 1u);
     const QByteArray discBytes = disc + "[ENDIMAGE2]";
@@ -498,13 +518,15 @@ TEST_F(LegacyFixture, WithoutEndNothingIsWrittenAndAnOlderFileStays) {
     const QString fresh = dir.filePath(QStringLiteral("fresh.vlm"));
     EXPECT_FALSE(ConvertLegacyLabel(Legacy("no-end.legacy"), fresh, context));
     EXPECT_FALSE(QFile::exists(fresh));
-    EXPECT_FALSE(ConvertLegacyLabel(dir.filePath(QStringLiteral("missing")), fresh, context, &reason));
+    EXPECT_FALSE(
+        ConvertLegacyLabel(dir.filePath(QStringLiteral("missing")), fresh, context, &reason));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(QFile::exists(fresh));
 }
 
 TEST_F(LegacyFixture, ExtractedPicturesLeaveNothingBehind) {
-    const QString cache = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + QStringLiteral("/vellumark");
+    const QString cache =
+        QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + QStringLiteral("/vellumark");
     const auto leftovers = [&] {
         return QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() +
                QDir(QCoreApplication::applicationDirPath())

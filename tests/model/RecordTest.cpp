@@ -1,13 +1,13 @@
 // Item and page records: the bytes of label files. The golden files in tests/data/records
 // were built byte by byte by make_golden.py beside them, without the program.
-#include "ByteIO.h"
-#include "CoverPage.h"
-#include "ImageItem.h"
-#include "ItemRecord.h"
-#include "ShapeItems.h"
-#include "TestSupport.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
+#include "model/CoverPage.h"
+#include "model/ImageItem.h"
+#include "model/ItemRecord.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/ByteIO.h"
+#include "tests/common/TestSupport.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -29,8 +29,8 @@ constexpr QRgb kRed = 0xffff0000u;
 constexpr QRgb kBlue = 0xff0000ffu;
 
 Bytes Golden(const char* name) {
-    const QByteArray a = testsupport::ReadAll(testsupport::DataPath(QStringLiteral("records/") +
-                                                                     QString::fromLatin1(name)));
+    const QByteArray a = testsupport::ReadAll(
+        testsupport::DataPath(QStringLiteral("records/") + QString::fromLatin1(name)));
     return {a.begin(), a.end()};
 }
 
@@ -44,15 +44,17 @@ QByteArray AsQBytes(const Bytes& b) {
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
-Bytes AsBytes(const QByteArray& a) { return {a.begin(), a.end()}; }
+Bytes AsBytes(const QByteArray& a) {
+    return {a.begin(), a.end()};
+}
 
 // A device that hands out its bytes in small pieces and cannot seek, as a pipe would.
 class SequentialReader : public QIODevice {
-  public:
+public:
     explicit SequentialReader(QByteArray data) : data_(std::move(data)) { open(ReadOnly); }
     bool isSequential() const override { return true; }
 
-  protected:
+protected:
     qint64 readData(char* out, qint64 max) override {
         const qint64 n = std::min<qint64>({max, 7, data_.size() - at_});
         std::memcpy(out, data_.constData() + at_, static_cast<std::size_t>(n));
@@ -61,18 +63,18 @@ class SequentialReader : public QIODevice {
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
-  private:
+private:
     QByteArray data_;
     qint64 at_ = 0;
 };
 
 // A device that takes at most limit bytes, then fails every write, as a full disk does.
 class LimitedWriter : public QIODevice {
-  public:
+public:
     explicit LimitedWriter(qint64 limit) : limit_(limit) { open(WriteOnly); }
     QByteArray written;
 
-  protected:
+protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* in, qint64 n) override {
         const qint64 take = std::min(n, limit_ - written.size());
@@ -81,7 +83,7 @@ class LimitedWriter : public QIODevice {
         return take;
     }
 
-  private:
+private:
     qint64 limit_;
 };
 
@@ -119,8 +121,8 @@ std::unique_ptr<LabelItem> GoldenText() {
     font.lfItalic = 1;
     font.lfPitchAndFamily = FF_SWISS | VARIABLE_PITCH;
     font.SetFaceName("Liberation Sans");
-    auto item = std::make_unique<TextItem>(5, 6, 105, 56, RGB(1, 2, 3), RGB(200, 100, 50), "Hello",
-                                           font);
+    auto item =
+        std::make_unique<TextItem>(5, 6, 105, 56, RGB(1, 2, 3), RGB(200, 100, 50), "Hello", font);
     item->Data().alignment = 1;
     item->Data().rotation = 270.0;
     return item;
@@ -143,8 +145,8 @@ struct PictureFile {
     QString path;
     PictureFile() {
         path = dir.filePath(QStringLiteral("picture.png"));
-        testsupport::WriteAll(path, testsupport::ReadAll(
-                                        testsupport::DataPath(QStringLiteral("records/picture.png"))));
+        testsupport::WriteAll(path, testsupport::ReadAll(testsupport::DataPath(
+                                        QStringLiteral("records/picture.png"))));
     }
 };
 
@@ -310,7 +312,8 @@ TEST(RecordRoundTrip, EveryKindReadsBackAsItWasWritten) {
 
     // The same through a page, in stacking order.
     auto page = NewPage();
-    for (auto& item : items) page->items.push_back(std::move(item));
+    for (auto& item : items)
+        page->items.push_back(std::move(item));
     const QByteArray written = WritePageBytes(*page);
     auto back = NewPage();
     ASSERT_TRUE(ReadPageBytes(*back, written));
@@ -434,7 +437,8 @@ TEST(RecordRead, EveryCutOfARecordKeepsThePartsThatAreWhole) {
         o += static_cast<std::size_t>(length) + 1;
     };
     add(whole->Data().textLength);
-    for (int k = 0; k < kTrackFieldCount; ++k) add(whole->Data().TrackColumn(k).length);
+    for (int k = 0; k < kTrackFieldCount; ++k)
+        add(whole->Data().TrackColumn(k).length);
     ASSERT_EQ(o, tracks.size());
 
     for (std::size_t cut = 0; cut <= tracks.size(); ++cut) {
@@ -489,9 +493,9 @@ TEST(RecordRead, EveryCutOfAPageKeepsTheWholeEntriesBeforeIt) {
             EXPECT_EQ(ok, cut == page.size());
             // The block is taken only whole.
             EXPECT_EQ(read->templateId, cut >= 136 ? 1 : 99);
-            const std::size_t whole =
-                static_cast<std::size_t>(std::count_if(std::begin(ends), std::end(ends),
-                                                       [&](std::size_t e) { return e <= std::size_t(cut); }));
+            const std::size_t whole = static_cast<std::size_t>(
+                std::count_if(std::begin(ends), std::end(ends),
+                              [&](std::size_t e) { return e <= std::size_t(cut); }));
             ASSERT_EQ(read->items.size(), whole);
             for (std::size_t i = 0; i < whole; ++i)
                 EXPECT_EQ(RecordOf(*read->items[i]), RecordOf(*original->items[i])) << i;
@@ -557,9 +561,9 @@ TEST(RecordRead, EntriesThatAreNoItemAreSkippedAndTheListingIndexFollows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = NewPage();
-        const std::vector<Bytes> entries =
-            c.savedIndex == 0 ? std::vector<Bytes>{tracks, c.odd, line}
-                              : std::vector<Bytes>{line, c.odd, tracks};
+        const std::vector<Bytes> entries = c.savedIndex == 0
+                                               ? std::vector<Bytes>{tracks, c.odd, line}
+                                               : std::vector<Bytes>{line, c.odd, tracks};
         EXPECT_TRUE(ReadPageBytes(*page, PageWith(3, entries, c.savedIndex)));
         ASSERT_EQ(page->items.size(), 2u);
         EXPECT_EQ(page->trackListIndex, c.readIndex);
@@ -578,8 +582,8 @@ TEST(RecordWrite, StringPartsAlwaysEndInANulAndNegativeLengthsAreAbsent) {
         std::int32_t stored;
         std::size_t size;
         const char* readBack;
-    } cases[] = {{6, 231, "abcdef"}, {3, 228, "abc"}, {9, 234, "abcdef"}, {0, 224, ""},
-                 {-4, 224, ""}};
+    } cases[] = {
+        {6, 231, "abcdef"}, {3, 228, "abc"}, {9, 234, "abcdef"}, {0, 224, ""}, {-4, 224, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         item.Data().textLength = c.stored;
@@ -616,8 +620,8 @@ TEST(RecordWrite, APageNoReaderWouldTakeIsRefusedBeforeAnyByteIsWritten) {
     wrapping->Data().trackTitles.length = 0x7FFFFFFF;
 
     std::uint8_t untouched[4] = {7, 7, 7, 7};
-    for (LabelItem* item : {static_cast<LabelItem*>(overLimit.get()),
-                            static_cast<LabelItem*>(wrapping.get())}) {
+    for (LabelItem* item :
+         {static_cast<LabelItem*>(overLimit.get()), static_cast<LabelItem*>(wrapping.get())}) {
         EXPECT_EQ(item->RecordSize(), 0u);
         EXPECT_EQ(item->WriteRecord(untouched), 0u);
         EXPECT_EQ(untouched[0], 7);
@@ -631,7 +635,8 @@ TEST(RecordWrite, APageNoReaderWouldTakeIsRefusedBeforeAnyByteIsWritten) {
         {"sizes wrapping 32 bits", [&](CoverPage& p) { p.items.push_back(std::move(wrapping)); }},
         {"10001 items",
          [](CoverPage& p) {
-             for (int i = 0; i < 10001; ++i) p.items.push_back(std::make_unique<LineItem>(0, 0, 1, 1, 0, 0));
+             for (int i = 0; i < 10001; ++i)
+                 p.items.push_back(std::make_unique<LineItem>(0, 0, 1, 1, 0, 0));
          }},
         {"an empty entry", [](CoverPage& p) { p.items.push_back(nullptr); }},
     };
@@ -648,7 +653,8 @@ TEST(RecordWrite, APageNoReaderWouldTakeIsRefusedBeforeAnyByteIsWritten) {
     }
     // 10000 items are fine.
     auto full = NewPage();
-    for (int i = 0; i < 10000; ++i) full->items.push_back(std::make_unique<LineItem>(0, 0, 1, 1, 0, 0));
+    for (int i = 0; i < 10000; ++i)
+        full->items.push_back(std::make_unique<LineItem>(0, 0, 1, 1, 0, 0));
     EXPECT_EQ(WritePageBytes(*full).size(), 140 + 10000 * (4 + 256));
 }
 

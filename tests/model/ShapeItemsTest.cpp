@@ -1,6 +1,6 @@
-#include "ShapeItems.h"
+#include "model/ShapeItems.h"
 
-#include "DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,9 @@ PixelMap Ink(const DeviceContext& dc, COLORREF background) {
     return ink;
 }
 
-COLORREF Grey(int v) { return RGB(v, v, v); }
+COLORREF Grey(int v) {
+    return RGB(v, v, v);
+}
 
 TEST(DrawSmoothLine, PixelsWorkedOutByHand) {
     struct Case {
@@ -45,28 +47,97 @@ TEST(DrawSmoothLine, PixelsWorkedOutByHand) {
         PixelMap expected;
     };
     const Case cases[] = {
-        {"horizontal, right to left", 5, 2, 1, 2, kBlack, qRgb(255, 255, 255),
-         {{{1, 2}, kBlack}, {{2, 2}, kBlack}, {{3, 2}, kBlack}, {{4, 2}, kBlack}, {{5, 2}, kBlack}}},
-        {"vertical, bottom to top (the ends swap)", 1, 3, 1, 0, kBlack, qRgb(255, 255, 255),
+        {"horizontal, right to left",
+         5,
+         2,
+         1,
+         2,
+         kBlack,
+         qRgb(255, 255, 255),
+         {{{1, 2}, kBlack},
+          {{2, 2}, kBlack},
+          {{3, 2}, kBlack},
+          {{4, 2}, kBlack},
+          {{5, 2}, kBlack}}},
+        {"vertical, bottom to top (the ends swap)",
+         1,
+         3,
+         1,
+         0,
+         kBlack,
+         qRgb(255, 255, 255),
          {{{1, 0}, kBlack}, {{1, 1}, kBlack}, {{1, 2}, kBlack}, {{1, 3}, kBlack}}},
-        {"45 degrees", 0, 0, 3, 3, kBlack, qRgb(255, 255, 255),
+        {"45 degrees",
+         0,
+         0,
+         3,
+         3,
+         kBlack,
+         qRgb(255, 255, 255),
          {{{0, 0}, kBlack}, {{1, 1}, kBlack}, {{2, 2}, kBlack}, {{3, 3}, kBlack}}},
         // step 65536 / 4: weights 64, 128, 192 on the main pixel, their complements beside.
-        {"steep, dark on light", 0, 0, 1, 4, kBlack, qRgb(255, 255, 255),
-         {{{0, 0}, kBlack}, {{0, 1}, Grey(64)}, {{1, 1}, Grey(191)}, {{0, 2}, Grey(128)},
-          {{1, 2}, Grey(127)}, {{0, 3}, Grey(192)}, {{1, 3}, Grey(63)}, {{1, 4}, kBlack}}},
+        {"steep, dark on light",
+         0,
+         0,
+         1,
+         4,
+         kBlack,
+         qRgb(255, 255, 255),
+         {{{0, 0}, kBlack},
+          {{0, 1}, Grey(64)},
+          {{1, 1}, Grey(191)},
+          {{0, 2}, Grey(128)},
+          {{1, 2}, Grey(127)},
+          {{0, 3}, Grey(192)},
+          {{1, 3}, Grey(63)},
+          {{1, 4}, kBlack}}},
         // A light line takes the complementary weights, so it fades the same way.
-        {"steep, light on dark", 0, 0, 1, 4, kWhite, qRgb(0, 0, 0),
-         {{{0, 0}, kWhite}, {{0, 1}, Grey(191)}, {{1, 1}, Grey(64)}, {{0, 2}, Grey(127)},
-          {{1, 2}, Grey(128)}, {{0, 3}, Grey(63)}, {{1, 3}, Grey(192)}, {{1, 4}, kWhite}}},
-        {"shallow, right to left", 4, 0, 0, 1, kBlack, qRgb(255, 255, 255),
-         {{{4, 0}, kBlack}, {{3, 0}, Grey(64)}, {{3, 1}, Grey(191)}, {{2, 0}, Grey(128)},
-          {{2, 1}, Grey(127)}, {{1, 0}, Grey(192)}, {{1, 1}, Grey(63)}, {{0, 1}, kBlack}}},
+        {"steep, light on dark",
+         0,
+         0,
+         1,
+         4,
+         kWhite,
+         qRgb(0, 0, 0),
+         {{{0, 0}, kWhite},
+          {{0, 1}, Grey(191)},
+          {{1, 1}, Grey(64)},
+          {{0, 2}, Grey(127)},
+          {{1, 2}, Grey(128)},
+          {{0, 3}, Grey(63)},
+          {{1, 3}, Grey(192)},
+          {{1, 4}, kWhite}}},
+        {"shallow, right to left",
+         4,
+         0,
+         0,
+         1,
+         kBlack,
+         qRgb(255, 255, 255),
+         {{{4, 0}, kBlack},
+          {{3, 0}, Grey(64)},
+          {{3, 1}, Grey(191)},
+          {{2, 0}, Grey(128)},
+          {{2, 1}, Grey(127)},
+          {{1, 0}, Grey(192)},
+          {{1, 1}, Grey(63)},
+          {{0, 1}, kBlack}}},
         // Channels blend one by one: red stays full, green and blue follow the weight.
-        {"coloured line", 0, 0, 1, 4, kRed, qRgb(255, 255, 255),
-         {{{0, 0}, kRed}, {{0, 1}, RGB(255, 64, 64)}, {{1, 1}, RGB(255, 191, 191)},
-          {{0, 2}, RGB(255, 128, 128)}, {{1, 2}, RGB(255, 127, 127)},
-          {{0, 3}, RGB(255, 192, 192)}, {{1, 3}, RGB(255, 63, 63)}, {{1, 4}, kRed}}},
+        {"coloured line",
+         0,
+         0,
+         1,
+         4,
+         kRed,
+         qRgb(255, 255, 255),
+         {{{0, 0}, kRed},
+          {{0, 1}, RGB(255, 64, 64)},
+          {{1, 1}, RGB(255, 191, 191)},
+          {{0, 2}, RGB(255, 128, 128)},
+          {{1, 2}, RGB(255, 127, 127)},
+          {{0, 3}, RGB(255, 192, 192)},
+          {{1, 3}, RGB(255, 63, 63)},
+          {{1, 4}, kRed}}},
     };
     for (const Case& c : cases) {
         QImage img = Surface(6, 5, c.background);
@@ -95,11 +166,11 @@ TEST(ShapeItems, CircleResizeKeepsTheBoxSquare) {
         Rect expected;
     };
     const Case cases[] = {
-        {3, 30, 24, {0, 0, 27, 27}},    // 10 right and 4 down: grows by 7 both ways
-        {1, -3, 0, {-1, -1, 20, 20}},   // (-3 + 0) / 2 truncates toward zero
-        {2, 24, -6, {0, -5, 25, 20}},   // d = (-4 - 6) / 2
-        {4, 2, 30, {-4, 0, 20, 24}},    // d = (-2 + 10) / 2
-        {0, 50, 50, {0, 0, 20, 20}},    // not a corner: unchanged
+        {3, 30, 24, {0, 0, 27, 27}},  // 10 right and 4 down: grows by 7 both ways
+        {1, -3, 0, {-1, -1, 20, 20}}, // (-3 + 0) / 2 truncates toward zero
+        {2, 24, -6, {0, -5, 25, 20}}, // d = (-4 - 6) / 2
+        {4, 2, 30, {-4, 0, 20, 24}},  // d = (-2 + 10) / 2
+        {0, 50, 50, {0, 0, 20, 20}},  // not a corner: unchanged
     };
     for (const Case& c : cases) {
         CircleItem circle(0, 0, 20, kBlack, kWhite);
@@ -170,8 +241,8 @@ TEST(ShapeItems, TriangleScalesInWholeUnits) {
         item->BeginReshape();
         item->Resize(3, 4, 4);
     }
-    EXPECT_EQ(tri.Data().points[2], (ItemPoint{1, 4}));      // 1 * 4 / 3 truncated
-    EXPECT_EQ(pen.Data().points[2].x, 4.0 / 3.0);            // the stroke keeps fractions
+    EXPECT_EQ(tri.Data().points[2], (ItemPoint{1, 4})); // 1 * 4 / 3 truncated
+    EXPECT_EQ(pen.Data().points[2].x, 4.0 / 3.0);       // the stroke keeps fractions
     EXPECT_EQ(tri.Data().points[1], (ItemPoint{4, 0}));
 }
 
@@ -227,7 +298,7 @@ TEST(ShapeItems, BoxShapesDrawWithPenWidthAndFill) {
     rect.Data().penWidth = 3;
     rect.Draw(dc, false);
     EXPECT_EQ(dc.GetPixel(12, 12), kBlue);
-    EXPECT_EQ(dc.GetPixel(3, 12), kBlack);  // the wide pen reaches one pixel outside
+    EXPECT_EQ(dc.GetPixel(3, 12), kBlack); // the wide pen reaches one pixel outside
     EXPECT_EQ(dc.GetPixel(2, 12), kWhite);
     EXPECT_EQ(dc.GetPixel(20, 12), kBlack); // and covers the last pixel row inside
     EXPECT_EQ(dc.GetPixel(21, 12), kWhite);

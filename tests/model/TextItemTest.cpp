@@ -1,11 +1,11 @@
 // Text blocks and the track listing. Glyph shapes depend on the installed fonts, so the
 // drawing tests check layout geometry and where ink lands relative to other ink.
-#include "TextItem.h"
-#include "DeviceContext.h"
-#include "DrawingCanvas.h"
-#include "TestSupport.h"
-#include "TextCodec.h"
-#include "TrackListItem.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/DeviceContext.h"
+#include "platform/TextCodec.h"
+#include "tests/common/DrawingCanvas.h"
+#include "tests/common/TestSupport.h"
 
 #include <QImage>
 
@@ -27,7 +27,9 @@ namespace {
 constexpr QRgb kWhite = Canvas::kWhite;
 
 // A font as text items store it: lfHeight is a size in points.
-LogFont Points(int points, bool italic = false) { return testsupport::ArialFont(points, italic); }
+LogFont Points(int points, bool italic = false) {
+    return testsupport::ArialFont(points, italic);
+}
 
 // The same font made for a device: lfHeight is minus the character height in pixels.
 LogFont Pixels(LogFont f, int pixels) {

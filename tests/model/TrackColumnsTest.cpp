@@ -1,4 +1,4 @@
-#include "TrackColumns.h"
+#include "model/TrackColumns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -125,19 +125,26 @@ TEST(DeviceContext, ClipRegionLimitsEveryOperation) {
         std::function<void(DeviceContext&)> draw;
     };
     const Case cases[] = {
-        {"SetPixel", [](DeviceContext& dc) {
+        {"SetPixel",
+         [](DeviceContext& dc) {
              for (int y = 0; y < 8; ++y)
-                 for (int x = 0; x < 8; ++x) dc.SetPixel(x, y, kInk);
+                 for (int x = 0; x < 8; ++x)
+                     dc.SetPixel(x, y, kInk);
          }},
-        {"FillSolidRect", [](DeviceContext& dc) { dc.FillSolidRect({0, 0, 8, 8}, kInk); }},
-        {"Rectangle", [](DeviceContext& dc) {
+        {"FillSolidRect",
+         [](DeviceContext& dc) {
+             dc.FillSolidRect({0, 0, 8, 8}, kInk);
+         }},
+        {"Rectangle",
+         [](DeviceContext& dc) {
              dc.SelectPen({PS_SOLID, 1, kInk});
              dc.SelectBrush({BS_SOLID, kInk});
              dc.Rectangle(-1, -1, 9, 9);
          }},
         {"BitBlt", [&](DeviceContext& dc) { dc.BitBlt(0, 0, 8, 8, src, 0, 0); }},
         {"StretchBlt", [&](DeviceContext& dc) { dc.StretchBlt(0, 0, 8, 8, src, 0, 0, 2, 2); }},
-        {"FloodFill", [](DeviceContext& dc) {
+        {"FloodFill",
+         [](DeviceContext& dc) {
              dc.SelectBrush({BS_SOLID, kInk});
              dc.FloodFill(3, 3, kFill);
          }},

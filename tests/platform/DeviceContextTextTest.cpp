@@ -1,8 +1,8 @@
 // Fonts and text of DeviceContext. Glyph shapes vary with the installed fonts, so these
 // tests check geometry: sizes chosen from a LogFont, where ink lands relative to the
 // reference point, and how DrawText measures and places lines.
-#include "DeviceContext.h"
-#include "DrawingCanvas.h"
+#include "platform/DeviceContext.h"
+#include "tests/common/DrawingCanvas.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

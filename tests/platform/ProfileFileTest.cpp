@@ -1,13 +1,12 @@
-#include "ProfileFile.h"
+#include "platform/ProfileFile.h"
 
-#include "QtPrinters.h"
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -15,7 +14,7 @@ using testsupport::ReadAll;
 using testsupport::WriteAll;
 
 class ProfileFileTest : public ::testing::Test {
-  protected:
+protected:
     QString Make(const QByteArray& content, const QString& name = QStringLiteral("test.ini")) {
         const QString path = dir_.filePath(name);
         WriteAll(path, content);

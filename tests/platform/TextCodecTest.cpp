@@ -1,5 +1,5 @@
-#include "TextCodec.h"
-#include "QtPrinters.h"
+#include "platform/TextCodec.h"
+#include "tests/platform/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Types.h"
-#include "LogFont.h"
+#include "platform/Types.h"
+#include "platform/LogFont.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LabelTemplateCatalogue.h"
-#include "ProfileFile.h"
-#include "TestSupport.h"
+#include "platform/ProfileFile.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "tests/common/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,8 +49,8 @@ TEST(Catalogue, KeysAreCaseInsensitiveAndConvertLikeTheCLibrary) {
     EXPECT_EQ(t.friendlyName, QStringLiteral("Two discs"));
     EXPECT_EQ(t.type1, 5);
     EXPECT_EQ(t.type2, 5);
-    EXPECT_EQ(t.isDirectToDisc, 0);          // 0.9 truncates
-    EXPECT_EQ(t.showInsertPaperScreen, -1);  // still true
+    EXPECT_EQ(t.isDirectToDisc, 0);         // 0.9 truncates
+    EXPECT_EQ(t.showInsertPaperScreen, -1); // still true
     EXPECT_DOUBLE_EQ(t.userWidth1, 120.456);
 
     const LabelTemplate noId = cat.FindById(0);
@@ -61,17 +61,25 @@ TEST(Catalogue, ValueConversionTable) {
     struct IntCase {
         const char* text;
         int value;
-    } ints[] = {{"", 0},       {"12", 12},        {"  7", 7},       {"\t-3", -3},  {"+4", 4},
-                {"12abc", 12}, {"abc", 0},         {"3.9", 3},       {"- 3", 0},
-                {"99999999999", 2147483647},       {"-99999999999", -2147483647 - 1}};
+    } ints[] = {{"", 0},
+                {"12", 12},
+                {"  7", 7},
+                {"\t-3", -3},
+                {"+4", 4},
+                {"12abc", 12},
+                {"abc", 0},
+                {"3.9", 3},
+                {"- 3", 0},
+                {"99999999999", 2147483647},
+                {"-99999999999", -2147483647 - 1}};
     for (const auto& c : ints)
         EXPECT_EQ(LabelTemplateCatalogue::ParseInt(QString::fromLatin1(c.text)), c.value) << c.text;
 
     struct RealCase {
         const char* text;
         double value;
-    } reals[] = {{"", 0.0},      {"120.65", 120.65}, {" -2.5e1x", -25.0}, {"1,5", 1.0},
-                 {".5", 0.5},    {"abc", 0.0},       {"7", 7.0}};
+    } reals[] = {{"", 0.0},   {"120.65", 120.65}, {" -2.5e1x", -25.0}, {"1,5", 1.0},
+                 {".5", 0.5}, {"abc", 0.0},       {"7", 7.0}};
     for (const auto& c : reals)
         EXPECT_DOUBLE_EQ(LabelTemplateCatalogue::ParseDouble(QString::fromLatin1(c.text)), c.value)
             << c.text;
@@ -88,7 +96,8 @@ TEST(Catalogue, DecimalPointDoesNotFollowTheUserLocale) {
     if (QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/de_DE"))) {
         QProcess::execute(QStringLiteral("localedef"),
                           {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                           QStringLiteral("UTF-8"), localeDir.filePath(QStringLiteral("de_DE.UTF-8"))});
+                           QStringLiteral("UTF-8"),
+                           localeDir.filePath(QStringLiteral("de_DE.UTF-8"))});
         qputenv("LOCPATH", QFile::encodeName(localeDir.path()));
     }
     const char* previous = setlocale(LC_NUMERIC, nullptr);
@@ -102,7 +111,8 @@ TEST(Catalogue, DecimalPointDoesNotFollowTheUserLocale) {
 }
 
 TEST(Catalogue, EmptyOrMissingSectionsEndTheCatalogue) {
-    TempCatalogue emptySecond("[LABEL1]\nDONTCHANGETHISID=1\n[LABEL2]\n[LABEL3]\nDONTCHANGETHISID=3\n");
+    TempCatalogue emptySecond(
+        "[LABEL1]\nDONTCHANGETHISID=1\n[LABEL2]\n[LABEL3]\nDONTCHANGETHISID=3\n");
     EXPECT_EQ(LabelTemplateCatalogue(emptySecond.path).Templates().size(), 1u);
 
     TempCatalogue noFirst("[LABEL2]\nDONTCHANGETHISID=2\n");
@@ -138,7 +148,8 @@ TEST(Catalogue, TemplatesForSideMatchEitherLabel) {
     const LabelTemplateCatalogue cat(DataPath(QStringLiteral("catalogue/defaults.ani")));
     auto ids = [&](int side) {
         std::vector<int> out;
-        for (const auto& t : cat.TemplatesForSide(side)) out.push_back(t.id);
+        for (const auto& t : cat.TemplatesForSide(side))
+            out.push_back(t.id);
         return out;
     };
     EXPECT_EQ(ids(0), std::vector<int>{2});
@@ -167,7 +178,9 @@ TEST(Catalogue, SavedUserDimensionsKeepTwoDecimalsAndTheRestOfTheFile) {
               QStringLiteral("0.00"));
     // Other sections are untouched.
     EXPECT_EQ(cat.Templates().size(), 7u);
-    EXPECT_EQ(cat.FindById(2), LabelTemplateCatalogue(DataPath(QStringLiteral("catalogue/defaults.ani"))).FindById(2));
+    EXPECT_EQ(
+        cat.FindById(2),
+        LabelTemplateCatalogue(DataPath(QStringLiteral("catalogue/defaults.ani"))).FindById(2));
 }
 
 TEST(Catalogue, SavingAnUnknownIdWritesNothing) {

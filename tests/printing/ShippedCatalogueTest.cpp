@@ -1,7 +1,7 @@
 // The catalogue that ships with the program must describe label stock that physically fits.
-#include "CoverPage.h"
-#include "LabelTemplateCatalogue.h"
-#include "TestSupport.h"
+#include "model/CoverPage.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "tests/common/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,14 +17,9 @@ struct Sheet {
 // Portrait sizes of the paper codes the catalogue may use.
 bool PaperOf(int code, int orientation, Sheet& out) {
     switch (code) {
-    case 1:
-        out = {215.9, 279.4};
-        break; // Letter
-    case 9:
-        out = {210.0, 297.0};
-        break; // A4
-    default:
-        return false;
+    case 1: out = {215.9, 279.4}; break; // Letter
+    case 9: out = {210.0, 297.0}; break; // A4
+    default: return false;
     }
     if (orientation == 2) std::swap(out.width, out.height);
     return true;
@@ -76,9 +71,7 @@ void CheckLabel(const LabelTemplate& t, int label, const Sheet& sheet) {
         EXPECT_LT(l.spineWidth, l.width / 2);
         EXPECT_LE(l.spineHeight, l.height);
         break;
-    default:
-        EXPECT_EQ(l.spineWidth, 0);
-        break;
+    default: EXPECT_EQ(l.spineWidth, 0); break;
     }
 }
 
@@ -134,9 +127,9 @@ TEST(ShippedCatalogue, DefaultTemplatesGiveTheNominalDesignSizes) {
     struct Case {
         int side, templateId, width, height;
     } cases[] = {
-        {Disc, 1, 442, 442},           {BackCover, 2, 460, 362},
-        {FrontCover, 2, 375, 375},     {SlimlineCdInsert, 3, 575, 355},
-        {DvdCaseWrap, 4, 480, 320},    {SlimlineDvdCaseWrap, 5, 480, 320},
+        {Disc, 1, 442, 442},        {BackCover, 2, 460, 362},
+        {FrontCover, 2, 375, 375},  {SlimlineCdInsert, 3, 575, 355},
+        {DvdCaseWrap, 4, 480, 320}, {SlimlineDvdCaseWrap, 5, 480, 320},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "side " << c.side << " template " << c.templateId);

@@ -1,12 +1,12 @@
-#include "CVellumarkView.h"
+#include "view/CVellumarkView.h"
 
-#include "CVellumarkDoc.h"
-#include "CoverPage.h"
-#include "LabelTemplateCatalogue.h"
-#include "ShapeItems.h"
-#include "TestSupport.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ bool Contains(const QImage& img, COLORREF c) {
 // A project of one label type over the test catalogue, shown by a view whose client area
 // is exactly the page (no centring margin) unless a test says otherwise.
 struct Project {
-    LabelTemplateCatalogue catalogue{testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
+    LabelTemplateCatalogue catalogue{
+        testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
     CatalogueLabelContext context;
     CVellumarkDoc doc;
     CVellumarkView view;
@@ -85,15 +86,42 @@ TEST(ViewOutline, EachSurfaceDrawsItsOutlineOnlyWithBorders) {
         Point (*onLine)(const PageMetrics&);
     };
     const Case cases[] = {
-        {FrontCover, [](const PageMetrics& m) { return Point{m.width / 2, 0}; }},
-        {BackCover, [](const PageMetrics& m) { return Point{m.spineWidth, 1}; }},
-        {BackCover, [](const PageMetrics& m) { return Point{m.width - m.spineWidth, 1}; }},
-        {SlimlineCdInsert, [](const PageMetrics& m) { return Point{m.spineCutoutX, 1}; }},
-        {SlimlineCdInsert, [](const PageMetrics& m) { return Point{m.spineOffsetX, m.height / 2}; }},
-        {DvdCaseWrap, [](const PageMetrics& m) { return Point{m.width / 2 - m.spineWidth / 2, 1}; }},
-        {SlimlineDvdCaseWrap, [](const PageMetrics& m) { return Point{m.width / 2 + m.spineWidth / 2, m.height - 2}; }},
-        {Disc, [](const PageMetrics& m) { return Point{m.width / 2, 0}; }},
-        {Disc, [](const PageMetrics& m) { return Point{m.width / 2 - m.holeWidth / 2, m.height / 2}; }},
+        {FrontCover,
+         [](const PageMetrics& m) {
+             return Point{m.width / 2, 0};
+         }},
+        {BackCover,
+         [](const PageMetrics& m) {
+             return Point{m.spineWidth, 1};
+         }},
+        {BackCover,
+         [](const PageMetrics& m) {
+             return Point{m.width - m.spineWidth, 1};
+         }},
+        {SlimlineCdInsert,
+         [](const PageMetrics& m) {
+             return Point{m.spineCutoutX, 1};
+         }},
+        {SlimlineCdInsert,
+         [](const PageMetrics& m) {
+             return Point{m.spineOffsetX, m.height / 2};
+         }},
+        {DvdCaseWrap,
+         [](const PageMetrics& m) {
+             return Point{m.width / 2 - m.spineWidth / 2, 1};
+         }},
+        {SlimlineDvdCaseWrap,
+         [](const PageMetrics& m) {
+             return Point{m.width / 2 + m.spineWidth / 2, m.height - 2};
+         }},
+        {Disc,
+         [](const PageMetrics& m) {
+             return Point{m.width / 2, 0};
+         }},
+        {Disc,
+         [](const PageMetrics& m) {
+             return Point{m.width / 2 - m.holeWidth / 2, m.height / 2};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
@@ -115,7 +143,7 @@ TEST(ViewPaint, DiscHoleIsPaintedOverItemsUnlessPrintingFullFace) {
     const PageMetrics& m = p.view.metrics;
     QImage img = p.view.Render();
     EXPECT_EQ(At(img, m.width / 2, m.height / 2), CVellumarkView::kOutsideColor);
-    EXPECT_EQ(At(img, m.width / 2, 5), kRed);   // on the disc
+    EXPECT_EQ(At(img, m.width / 2, 5), kRed);                // on the disc
     EXPECT_EQ(At(img, 1, 1), CVellumarkView::kOutsideColor); // corner of the bounding square
 
     p.Page().printOverInnerCircle = 1;
@@ -213,8 +241,9 @@ TEST(ViewPaint, TrackListingRemembersWhereItWasShown) {
     const ItemData& d = p.view.TrackList()->Data();
     const PageMetrics& m = p.view.metrics;
     EXPECT_EQ(d.layoutFrame, (Rect{20, 10, 20 + m.width, 10 + m.height}));
-    EXPECT_EQ(d.holeFrame, (Rect{p.view.centreX - m.holeWidth / 2, p.view.centreY - m.holeHeight / 2,
-                                 p.view.centreX + m.holeWidth / 2, p.view.centreY + m.holeHeight / 2}));
+    EXPECT_EQ(d.holeFrame,
+              (Rect{p.view.centreX - m.holeWidth / 2, p.view.centreY - m.holeHeight / 2,
+                    p.view.centreX + m.holeWidth / 2, p.view.centreY + m.holeHeight / 2}));
 }
 
 TEST(ViewPrint, PrintModePaintsOnWhitePaperAtThePrintScale) {
@@ -233,9 +262,9 @@ TEST(ViewPrint, PrintModePaintsOnWhitePaperAtThePrintScale) {
     p.view.printMode = false;
     p.view.hideSelection = false;
     ASSERT_EQ(img.size(), QSize(design.width * 2, design.height * 2));
-    EXPECT_EQ(At(img, 1, 1), kWhite);                         // corner of the disc's square
+    EXPECT_EQ(At(img, 1, 1), kWhite);                              // corner of the disc's square
     EXPECT_EQ(At(img, img.width() / 2, img.height() / 2), kWhite); // the hole
-    EXPECT_EQ(At(img, img.width() / 2, 12), kRed);            // items at twice the size
+    EXPECT_EQ(At(img, img.width() / 2, 12), kRed);                 // items at twice the size
     EXPECT_FALSE(Contains(img, CVellumarkView::kOutsideColor));
     EXPECT_FALSE(Contains(img, kGrey));
     EXPECT_FALSE(Contains(img, LabelItem::kHandleColor));
@@ -258,7 +287,7 @@ TEST(ViewPrint, BitmapDoublesUntilItReachesThePrinterSizeWithinTheCap) {
     const Case cases[] = {
         {120, 372, 600, 2835, 2976, 3}, // 2976² × 4 = 35,426,304 bytes
         {120, 372, 96, 454, 744, 1},
-        {120, 372, 30, 142, 372, 0},    // the design size already suffices
+        {120, 372, 30, 142, 372, 0},     // the design size already suffices
         {120, 372, 1200, 5670, 2976, 3}, // one more doubling would pass the cap
         {120, 0, 600, 2835, 0, 0},       // no design size: no doubling at all
     };
@@ -276,8 +305,8 @@ TEST(ViewPrint, BitmapDoublesUntilItReachesThePrinterSizeWithinTheCap) {
         EXPECT_LE(std::int64_t{r.printMetrics.width} * r.printMetrics.height * 4,
                   PrintRender::kMaxPrintBitmapBytes);
         if (c.labelPx > 0 && c.bitmap > 0) {
-            EXPECT_EQ(r.printMetrics.holeWidth,
-                      static_cast<int>(MillimetresToPixels(15, c.dpi) * double(c.bitmap) / c.labelPx));
+            EXPECT_EQ(r.printMetrics.holeWidth, static_cast<int>(MillimetresToPixels(15, c.dpi) *
+                                                                 double(c.bitmap) / c.labelPx));
         }
     }
 }
@@ -325,7 +354,8 @@ TEST(ViewZoom, ItemsOfEveryKindAreUnchangedAfterAPaintAtZoomFour) {
     p.view.EnsureTrackList();
 
     std::vector<ItemData> before;
-    for (const auto& item : p.Page().items) before.push_back(item->Data());
+    for (const auto& item : p.Page().items)
+        before.push_back(item->Data());
     p.view.ZoomIn();
     p.view.ZoomIn();
     p.view.selectedIndex = 2;

@@ -1,10 +1,10 @@
 // The in-place text editor on its own: growth with the typed text, the Delete key, keys
 // that must not leave the editor, alignment, colour, font, and the text as items store it.
-#include "LabelTextEdit.h"
+#include "view/LabelTextEdit.h"
 
-#include "DeviceContext.h"
-#include "TestSupport.h"
-#include "TextCodec.h"
+#include "platform/DeviceContext.h"
+#include "platform/TextCodec.h"
+#include "tests/common/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,8 +110,7 @@ TEST_F(LabelTextEditTest, WidthFollowsTheWidestLineNotTheLongestOne) {
     Type(edit, "WWWWWWW\niiiiiiiii");
     const int wide = Advance(edit->ScreenFont(), "WWWWWWW");
     ASSERT_GT(wide, Advance(edit->ScreenFont(), "iiiiiiiii"));
-    EXPECT_EQ(edit->width(),
-              wide + Advance(edit->ScreenFont(), "o") + LabelTextEdit::kTextMargin);
+    EXPECT_EQ(edit->width(), wide + Advance(edit->ScreenFont(), "o") + LabelTextEdit::kTextMargin);
     // Nothing the user typed is wrapped onto a line of its own.
     EXPECT_EQ(edit->document()->firstBlock().layout()->lineCount(), 1);
 }
@@ -197,8 +196,8 @@ TEST_F(LabelTextEditTest, DeleteRemovesTheNextCharacterOrTheSelection) {
         {"selection", "abcdef", 1, 4, "aef", 1},
         {"selection to the end", "abcdef", 2, 6, "ab", 2},
         {"line break joins lines", "ab\ncd", 2, 2, "abcd", 2},
-        {"whole character, not half a pair", QString::fromUtf8("a\xF0\x9F\x98\x80z"), 1, 1,
-         "az", 1},
+        {"whole character, not half a pair", QString::fromUtf8("a\xF0\x9F\x98\x80z"), 1, 1, "az",
+         1},
         {"non-Latin text", QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5"), 1, 1,
          QString::fromUtf8("\xC3\xA9\xE6\x97\xA5"), 1},
     };
@@ -242,9 +241,9 @@ TEST_F(LabelTextEditTest, DeleteNeverReachesTheWindowsDeleteCommand) {
 TEST_F(LabelTextEditTest, EditingKeysStayInTheEditorAndEscapeCancelsNothing) {
     Type(edit, "Ab\ncd");
     const QRect before = edit->geometry();
-    const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Right, Qt::Key_Down, Qt::Key_End,
-                            Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Up,
-                            Qt::Key_Left, Qt::Key_PageUp};
+    const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Right,    Qt::Key_Down,
+                            Qt::Key_End,    Qt::Key_PageDown, Qt::Key_Home,
+                            Qt::Key_Up,     Qt::Key_Left,     Qt::Key_PageUp};
     // At the start and at the end of the text the arrows have nowhere to go; the view
     // must still not receive them (it would nudge the selected item).
     for (Qt::Key k : keys) {
@@ -320,9 +319,14 @@ TEST_F(LabelTextEditTest, StoredTextRoundTripsThroughTheEditor) {
         {"CJK", "\xE6\x97\xA5\xE6\x9C\xAC", QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC"),
          "\xE6\x97\xA5\xE6\x9C\xAC"},
         {"mixed: all UTF-8", "\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5",
-         QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5"),
-         "\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5"},
-        {"no-break space", "a\xA0" "b", QString::fromUtf8("a\xC2\xA0" "b"), "a\xA0" "b"},
+         QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5"), "\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5"},
+        {"no-break space",
+         "a\xA0"
+         "b",
+         QString::fromUtf8("a\xC2\xA0"
+                           "b"),
+         "a\xA0"
+         "b"},
         {"CR LF", "A\r\nB", "A\nB", "A\r\nB"},
         {"lone LF", "A\nB", "A\nB", "A\r\nB"},
         {"lone CR", "A\rB", "A\nB", "A\r\nB"},

@@ -1,21 +1,21 @@
 // Editing on the label view, driven the way the widget drives it: presses, drags, releases,
 // double clicks and keys at client points, tool and edit commands by id, dialogs scripted.
-#include "CVellumarkView.h"
+#include "view/CVellumarkView.h"
 
-#include "CVellumarkDoc.h"
-#include "CommandIds.h"
-#include "CoverPage.h"
-#include "DeviceContext.h"
-#include "ImageItem.h"
-#include "LabelContext.h"
-#include "LabelTemplateCatalogue.h"
-#include "LabelTextEdit.h"
-#include "QtUi.h"
-#include "ScriptedUi.h"
-#include "ShapeItems.h"
-#include "TestSupport.h"
-#include "TextItem.h"
-#include "TrackListItem.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/ImageItem.h"
+#include "model/LabelContext.h"
+#include "model/ShapeItems.h"
+#include "model/TextItem.h"
+#include "model/TrackListItem.h"
+#include "platform/CommandIds.h"
+#include "platform/DeviceContext.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "tests/common/ScriptedUi.h"
+#include "tests/common/TestSupport.h"
+#include "view/LabelTextEdit.h"
+#include "view/QtUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +74,8 @@ QString WritePicture(const QString& folder, const QString& name, int w = 21, int
 // One page of a project over the test catalogue, in a view whose client area is the page
 // at zoom 1: client points are design points until a test zooms or scrolls.
 struct Desk {
-    LabelTemplateCatalogue catalogue{testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
+    LabelTemplateCatalogue catalogue{
+        testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
     CatalogueLabelContext context;
     CVellumarkDoc doc;
     CVellumarkView view;
@@ -138,7 +139,9 @@ struct Desk {
     }
 };
 
-Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+Point Centre(const Rect& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 } // namespace
 
@@ -230,8 +233,7 @@ TEST(ViewDrawing, TriangleTakesThreePressesInItsOwnTool) {
     EXPECT_FALSE(d.view.triangleInProgress);
     d.Release(30, 50);
     ASSERT_EQ(d.Count(), 1);
-    EXPECT_EQ(d.Item(0).Data().points,
-              (std::vector<ItemPoint>{{10, 10}, {60, 10}, {30, 50}}));
+    EXPECT_EQ(d.Item(0).Data().points, (std::vector<ItemPoint>{{10, 10}, {60, 10}, {30, 50}}));
     EXPECT_EQ(d.view.selectedIndex, 0);
     EXPECT_EQ(d.view.dragMode, CVellumarkView::Idle);
 }
@@ -446,15 +448,15 @@ TEST(ViewKeys, CtrlArrowScalesATriangleFromItsCurrentShape) {
     d.view.OnKeyDown(Qt::Key_Right, true);
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{r.left, r.top, r.right + 2, r.bottom}));
     // The corners scale with the box: the one on the right edge goes with it.
-    EXPECT_EQ(d.Item(0).Data().points,
-              (std::vector<ItemPoint>{{10, 10}, {52, 10}, {30, 40}}));
+    EXPECT_EQ(d.Item(0).Data().points, (std::vector<ItemPoint>{{10, 10}, {52, 10}, {30, 40}}));
 }
 
 TEST(ViewKeys, KeysWithoutASelectionOrOtherKeysDoNothing) {
     Desk d;
     d.AddRect(20, 20, 60, 60);
     for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down})
-        for (bool control : {false, true}) EXPECT_FALSE(d.view.OnKeyDown(key, control));
+        for (bool control : {false, true})
+            EXPECT_FALSE(d.view.OnKeyDown(key, control));
     d.view.selectedIndex = 0;
     EXPECT_FALSE(d.view.OnKeyDown(Qt::Key_A, false));
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{20, 20, 60, 60}));
@@ -823,8 +825,7 @@ TEST(ViewStacking, TrackListingIndexFollowsTheListing) {
         {cmd::SendToBack, 3, {3, 0, 1, 2, 4}, 0}, // directly above the listing
         {cmd::SendToBack, 2, {2, 0, 1, 3, 4}, 0}, // the listing itself
         {cmd::SendToBack, 1, {1, 0, 2, 3, 4}, 0}, // below the listing
-        {cmd::BringToFront, 1, {0, 2, 3, 4, 1}, 4},
-        {cmd::BringToFront, 2, {0, 1, 3, 4, 2}, 4},
+        {cmd::BringToFront, 1, {0, 2, 3, 4, 1}, 4}, {cmd::BringToFront, 2, {0, 1, 3, 4, 2}, 4},
         {cmd::BringToFront, 3, {0, 1, 2, 4, 3}, 4},
     };
     for (const Case& c : cases) {
@@ -837,13 +838,15 @@ TEST(ViewStacking, TrackListingIndexFollowsTheListing) {
         d.AddRect(0, 0, 14, 14);
         ASSERT_EQ(d.Page().trackListIndex, 2);
         std::vector<Bytes> before;
-        for (auto& item : d.Items()) before.push_back(RecordOf(*item));
+        for (auto& item : d.Items())
+            before.push_back(RecordOf(*item));
 
         d.view.selectedIndex = c.selected;
         d.view.OnCommand(c.command);
         EXPECT_EQ(d.view.selectedIndex, c.newSelection);
         ASSERT_EQ(d.Count(), 5);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(RecordOf(d.Item(i)), before[c.order[i]]) << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(RecordOf(d.Item(i)), before[c.order[i]]) << i;
         ASSERT_NE(d.view.TrackList(), nullptr);
         EXPECT_EQ(RecordOf(*d.view.TrackList()), before[2]);
         EXPECT_TRUE(d.doc.IsModified());
@@ -895,12 +898,9 @@ TEST(ViewCommands, SettingsOfThePageAndItsTextsMarkTheProjectChanged) {
         bool changes;
     };
     const Case cases[] = {
-        {cmd::AlignCenter, true, true},
-        {cmd::AlignLeft, true, false}, // already left
-        {cmd::AlignRight, false, false},
-        {cmd::PrintOverHole, false, true},
-        {cmd::PrintBorders, false, true},
-        {cmd::RotateRight, true, true},
+        {cmd::AlignCenter, true, true},   {cmd::AlignLeft, true, false}, // already left
+        {cmd::AlignRight, false, false},  {cmd::PrintOverHole, false, true},
+        {cmd::PrintBorders, false, true}, {cmd::RotateRight, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -993,7 +993,9 @@ bool Checked(QMenu* menu, int id) {
     return a && a->isChecked();
 }
 
-bool SizeImageEnabled(QMenu* menu) { return menu->actions().front()->isEnabled(); }
+bool SizeImageEnabled(QMenu* menu) {
+    return menu->actions().front()->isEnabled();
+}
 
 } // namespace
 
@@ -1045,7 +1047,8 @@ TEST(ViewContextMenu, EntriesFollowTheSelectionAndTheCopy) {
     // The listing: no clipboard or delete; alignment only off the first page.
     d.view.selectedIndex = d.Page().trackListIndex;
     m = d.view.PrepareContextMenu(QPoint(5, 6));
-    for (int id : {cmd::Copy, cmd::Cut, cmd::Delete}) EXPECT_FALSE(Enabled(m, id)) << id;
+    for (int id : {cmd::Copy, cmd::Cut, cmd::Delete})
+        EXPECT_FALSE(Enabled(m, id)) << id;
     EXPECT_FALSE(d.view.IsCommandEnabled(cmd::Copy));
     EXPECT_TRUE(Enabled(m, cmd::BringToFront));
     d.view.currentPageNumber = 0;

@@ -1,4 +1,4 @@
-#include "AllocationProbe.h"
+#include "tests/imaging/decoders/AllocationProbe.h"
 
 #include <cstdlib>
 #include <new>
@@ -20,12 +20,24 @@ void* Allocate(std::size_t n) {
 }
 } // namespace
 
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace allocprobe {
 
@@ -38,6 +50,8 @@ Probe::~Probe() {
     tActive = false;
     tFailAbove = SIZE_MAX;
 }
-std::size_t Probe::Largest() const { return tLargest; }
+std::size_t Probe::Largest() const {
+    return tLargest;
+}
 
 } // namespace allocprobe

@@ -1,4 +1,4 @@
-#include "DecoderFixtures.h"
+#include "tests/imaging/decoders/DecoderFixtures.h"
 
 #include <algorithm>
 #include <map>
@@ -17,8 +17,12 @@ void PutBE16(Bytes& b, std::uint32_t v) {
     b.push_back(static_cast<std::uint8_t>(v >> 8));
     b.push_back(static_cast<std::uint8_t>(v));
 }
-void Append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
-Bytes FromString(const std::string& s) { return Bytes(s.begin(), s.end()); }
+void Append(Bytes& b, const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
+Bytes FromString(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 Bytes MakeBmp(const BmpLayout& s) {
     Bytes info;
@@ -41,12 +45,15 @@ Bytes MakeBmp(const BmpLayout& s) {
         Put32(info, s.colorsUsed);
         Put32(info, 0);
         if (s.infoSize >= 52) {
-            for (int i = 0; i < 3; ++i) Put32(info, s.masks[i]);
+            for (int i = 0; i < 3; ++i)
+                Put32(info, s.masks[i]);
         }
         if (s.infoSize >= 56) Put32(info, s.masks[3]);
-        while (info.size() < s.infoSize) info.push_back(0); // colour space fields: unused
+        while (info.size() < s.infoSize)
+            info.push_back(0); // colour space fields: unused
         if (s.infoSize == 40 && s.compression == 3) {
-            for (int i = 0; i < 3; ++i) Put32(info, s.masks[i]);
+            for (int i = 0; i < 3; ++i)
+                Put32(info, s.masks[i]);
         }
     }
     Bytes table;
@@ -75,7 +82,8 @@ Bytes BmpRows(int bitCount, const std::vector<std::vector<std::uint32_t>>& rows)
         if (bitCount <= 8) {
             const int perByte = 8 / bitCount;
             r.assign((row.size() + static_cast<std::size_t>(perByte) - 1) /
-                         static_cast<std::size_t>(perByte), 0);
+                         static_cast<std::size_t>(perByte),
+                     0);
             for (std::size_t x = 0; x < row.size(); ++x) {
                 const int shift = 8 - bitCount * (static_cast<int>(x) % perByte + 1);
                 r[x / static_cast<std::size_t>(perByte)] |=
@@ -86,7 +94,8 @@ Bytes BmpRows(int bitCount, const std::vector<std::vector<std::uint32_t>>& rows)
                 for (int i = 0; i < bitCount / 8; ++i)
                     r.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         }
-        while (r.size() % 4 != 0) r.push_back(0);
+        while (r.size() % 4 != 0)
+            r.push_back(0);
         Append(out, r);
     }
     return out;
@@ -98,7 +107,8 @@ Bytes MakeGif(const GifLayout& s) {
     Put16(f, s.screenHeight ? s.screenHeight : s.height);
     auto tableBits = [](std::size_t n) {
         int bits = 0;
-        while ((std::size_t{2} << bits) < n) ++bits;
+        while ((std::size_t{2} << bits) < n)
+            ++bits;
         return bits;
     };
     auto putTable = [&](const std::vector<std::uint32_t>& t) {
@@ -169,7 +179,8 @@ private:
 
 Bytes PackCodes(const std::vector<std::pair<int, int>>& codes) {
     BitWriter w;
-    for (auto [code, width] : codes) w.Put(code, width);
+    for (auto [code, width] : codes)
+        w.Put(code, width);
     return w.Finish();
 }
 
@@ -224,67 +235,98 @@ std::vector<Sample> Samples() {
         out.push_back({std::move(name), f, std::move(b), min});
     };
 
-    {   // 1 bit, bottom-up, 10 wide: the last row's padding (2 bytes) may be missing
+    { // 1 bit, bottom-up, 10 wide: the last row's padding (2 bytes) may be missing
         BmpLayout s;
-        s.width = 10; s.height = 3; s.bitCount = 1;
+        s.width = 10;
+        s.height = 3;
+        s.bitCount = 1;
         s.palette = {0x102030, 0xf0e0d0};
         s.bits = BmpRows(1, {{1, 0, 1, 0, 1, 0, 1, 0, 1, 1},
                              {0, 0, 0, 0, 1, 1, 1, 1, 0, 0},
                              {1, 1, 0, 0, 1, 1, 0, 0, 1, 0}});
         add("bmp-1bit.bmp", Format::Bmp, MakeBmp(s), 2);
     }
-    {   // 4 bits, top-down, short colour table
+    { // 4 bits, top-down, short colour table
         BmpLayout s;
-        s.width = 5; s.height = -2; s.bitCount = 4; s.colorsUsed = 3;
+        s.width = 5;
+        s.height = -2;
+        s.bitCount = 4;
+        s.colorsUsed = 3;
         s.palette = {0xff0000, 0x00ff00, 0x0000ff};
         s.bits = BmpRows(4, {{0, 1, 2, 1, 0}, {2, 2, 1, 0, 7}});
         add("bmp-4bit-topdown.bmp", Format::Bmp, MakeBmp(s), 1);
     }
-    {   // 8 bits, OS/2 core header
+    { // 8 bits, OS/2 core header
         BmpLayout s;
-        s.infoSize = 12; s.width = 4; s.height = 2; s.bitCount = 8;
-        for (std::uint32_t i = 0; i < 256; ++i) s.palette.push_back(i * 0x010101u);
+        s.infoSize = 12;
+        s.width = 4;
+        s.height = 2;
+        s.bitCount = 8;
+        for (std::uint32_t i = 0; i < 256; ++i)
+            s.palette.push_back(i * 0x010101u);
         s.bits = BmpRows(8, {{0, 64, 128, 255}, {255, 128, 64, 0}});
         add("bmp-8bit-os2.bmp", Format::Bmp, MakeBmp(s));
     }
-    {   // 24 bits, V5 header, resolution
+    { // 24 bits, V5 header, resolution
         BmpLayout s;
-        s.infoSize = 124; s.width = 4; s.height = 2; s.pelsPerMeterX = 11811;
+        s.infoSize = 124;
+        s.width = 4;
+        s.height = 2;
+        s.pelsPerMeterX = 11811;
         s.pelsPerMeterY = 3780;
         s.bits = BmpRows(24, {{0x000000, 0xff0000, 0x00ff00, 0x0000ff},
                               {0xffffff, 0x808080, 0x123456, 0xfedcba}});
         add("bmp-24bit-v5.bmp", Format::Bmp, MakeBmp(s));
     }
-    {   // 16 bits, default 5-5-5
+    { // 16 bits, default 5-5-5
         BmpLayout s;
-        s.width = 2; s.height = 2; s.bitCount = 16;
+        s.width = 2;
+        s.height = 2;
+        s.bitCount = 16;
         s.bits = BmpRows(16, {{0x7c00, 0x03e0}, {0x001f, 0x7fff}});
         add("bmp-16bit-555.bmp", Format::Bmp, MakeBmp(s));
     }
-    {   // 16 bits, 5-6-5 bit fields after a 40-byte header
+    { // 16 bits, 5-6-5 bit fields after a 40-byte header
         BmpLayout s;
-        s.width = 2; s.height = 2; s.bitCount = 16; s.compression = 3;
-        s.masks[0] = 0xf800; s.masks[1] = 0x07e0; s.masks[2] = 0x001f;
+        s.width = 2;
+        s.height = 2;
+        s.bitCount = 16;
+        s.compression = 3;
+        s.masks[0] = 0xf800;
+        s.masks[1] = 0x07e0;
+        s.masks[2] = 0x001f;
         s.bits = BmpRows(16, {{0xf800, 0x07e0}, {0x001f, 0x8410}});
         add("bmp-16bit-565.bmp", Format::Bmp, MakeBmp(s));
     }
-    {   // 32 bits, default 8-8-8
+    { // 32 bits, default 8-8-8
         BmpLayout s;
-        s.width = 2; s.height = 2; s.bitCount = 32;
+        s.width = 2;
+        s.height = 2;
+        s.bitCount = 32;
         s.bits = BmpRows(32, {{0x00ff0000, 0x0000ff00}, {0x000000ff, 0x00808080}});
         add("bmp-32bit.bmp", Format::Bmp, MakeBmp(s));
     }
-    {   // 32 bits with an alpha mask, V4 header
+    { // 32 bits with an alpha mask, V4 header
         BmpLayout s;
-        s.infoSize = 108; s.width = 2; s.height = 2; s.bitCount = 32; s.compression = 3;
-        s.masks[0] = 0x00ff0000; s.masks[1] = 0x0000ff00; s.masks[2] = 0x000000ff;
+        s.infoSize = 108;
+        s.width = 2;
+        s.height = 2;
+        s.bitCount = 32;
+        s.compression = 3;
+        s.masks[0] = 0x00ff0000;
+        s.masks[1] = 0x0000ff00;
+        s.masks[2] = 0x000000ff;
         s.masks[3] = 0xff000000;
         s.bits = BmpRows(32, {{0xffff0000, 0x8000ff00}, {0x000000ff, 0x40404040}});
         add("bmp-32bit-alpha-v4.bmp", Format::Bmp, MakeBmp(s));
     }
-    {   // RLE8: run, absolute run, delta, end of line, end of bitmap
+    { // RLE8: run, absolute run, delta, end of line, end of bitmap
         BmpLayout s;
-        s.width = 6; s.height = 4; s.bitCount = 8; s.compression = 1; s.colorsUsed = 4;
+        s.width = 6;
+        s.height = 4;
+        s.bitCount = 8;
+        s.compression = 1;
+        s.colorsUsed = 4;
         s.palette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff};
         s.bits = {0x03, 0x01, 0x00, 0x03, 0x02, 0x03, 0x02, 0x00, 0x00, 0x00, // row 0
                   0x02, 0x01, 0x00, 0x02, 0x03, 0x01,                         // row 1, delta
@@ -292,38 +334,47 @@ std::vector<Sample> Samples() {
                   0x06, 0x02, 0x00, 0x01};                                    // row 3, end
         add("bmp-rle8.bmp", Format::Bmp, MakeBmp(s), 2);
     }
-    {   // RLE4: run of alternating nibbles, absolute run, end of line, end of bitmap
+    { // RLE4: run of alternating nibbles, absolute run, end of line, end of bitmap
         BmpLayout s;
-        s.width = 5; s.height = 2; s.bitCount = 4; s.compression = 2; s.colorsUsed = 4;
+        s.width = 5;
+        s.height = 2;
+        s.bitCount = 4;
+        s.compression = 2;
+        s.colorsUsed = 4;
         s.palette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff};
-        s.bits = {0x05, 0x12, 0x00, 0x00,              // row 0: 1 2 1 2 1
-                  0x00, 0x05, 0x32, 0x10, 0x30, 0x00,  // row 1: 3 2 1 0 3
+        s.bits = {0x05, 0x12, 0x00, 0x00,             // row 0: 1 2 1 2 1
+                  0x00, 0x05, 0x32, 0x10, 0x30, 0x00, // row 1: 3 2 1 0 3
                   0x00, 0x01};
         add("bmp-rle4.bmp", Format::Bmp, MakeBmp(s), 2);
     }
 
-    {   // GIF: global table, graphic control, an application extension, small sub-blocks
+    { // GIF: global table, graphic control, an application extension, small sub-blocks
         GifLayout s;
-        s.width = 5; s.height = 4; s.minCodeSize = 2;
+        s.width = 5;
+        s.height = 4;
+        s.minCodeSize = 2;
         s.globalTable = {0x000000, 0xff0000, 0x00ff00, 0x0000ff};
         s.transparent = 2;
-        s.extensions = {0x21, 0xff, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
-                        3, 1, 0, 0, 0};
-        const std::vector<std::uint8_t> px = {1, 1, 1, 1, 1, 0, 1, 2, 3, 0, 2, 2, 2, 2, 2,
-                                              3, 0, 3, 0, 3};
+        s.extensions = {0x21, 0xff, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                        'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
+        const std::vector<std::uint8_t> px = {1, 1, 1, 1, 1, 0, 1, 2, 3, 0,
+                                              2, 2, 2, 2, 2, 3, 0, 3, 0, 3};
         s.lzw = LzwEncode(px, 2);
         s.blockSize = 3;
         add("gif-global.gif", Format::Gif, MakeGif(s), 1);
     }
-    {   // GIF: interlaced, local table over the global one
+    { // GIF: interlaced, local table over the global one
         GifLayout s;
-        s.width = 3; s.height = 9; s.minCodeSize = 3;
+        s.width = 3;
+        s.height = 9;
+        s.minCodeSize = 3;
         s.globalTable = {0x111111, 0x222222};
         s.localTable = {0x000000, 0x100000, 0x200000, 0x300000,
                         0x400000, 0x500000, 0x600000, 0x700000};
         s.interlaced = true;
         std::vector<std::uint8_t> px;
-        for (int i = 0; i < 27; ++i) px.push_back(static_cast<std::uint8_t>(i % 8));
+        for (int i = 0; i < 27; ++i)
+            px.push_back(static_cast<std::uint8_t>(i % 8));
         s.lzw = LzwEncode(px, 3);
         add("gif-interlaced-local.gif", Format::Gif, MakeGif(s), 1);
     }
@@ -353,7 +404,8 @@ std::vector<Sample> Samples() {
     }
     {
         Bytes b = FromString("P6 1 1 1000\n");
-        for (std::uint32_t v : {1000u, 500u, 0u}) PutBE16(b, v);
+        for (std::uint32_t v : {1000u, 500u, 0u})
+            PutBE16(b, v);
         add("pnm-p6-16bit.ppm", Format::Pnm, b);
     }
     return out;

@@ -32,8 +32,8 @@ struct BmpLayout {
     std::uint32_t masks[4] = {0, 0, 0, 0};
     std::int32_t pelsPerMeterX = 0;
     std::int32_t pelsPerMeterY = 0;
-    std::size_t gap = 0;                   // bytes between the colour table and the bits
-    std::optional<std::uint32_t> offBits;  // overrides the computed pixel offset
+    std::size_t gap = 0;                  // bytes between the colour table and the bits
+    std::optional<std::uint32_t> offBits; // overrides the computed pixel offset
     Bytes bits;
 };
 Bytes MakeBmp(const BmpLayout& layout);

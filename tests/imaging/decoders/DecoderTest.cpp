@@ -1,8 +1,8 @@
 // What every decoder promises whatever it is given: sample files of every variant decode,
 // cut files fail cleanly, damaged files never crash, lying sizes never make it allocate,
 // allocation failure is reported.
-#include "AllocationProbe.h"
-#include "DecoderTestUtil.h"
+#include "tests/imaging/decoders/AllocationProbe.h"
+#include "tests/imaging/decoders/DecoderTestUtil.h"
 
 #include <algorithm>
 
@@ -50,9 +50,9 @@ TEST(Decoders, SamplesLookAsQtReadsThem) {
         // bitmaps whose digits touch, complains on stderr about an index past the table, and
         // leaves the pixels a run-length stream skips uninitialised.
         static const std::vector<std::string> kQtDiffers = {
-            "bmp-16bit-555.bmp", "bmp-16bit-565.bmp", "pnm-p5-16bit.pgm", "pnm-p6-16bit.ppm",
-            "bmp-32bit-alpha-v4.bmp", "pnm-p1.pbm", "bmp-4bit-topdown.bmp", "bmp-rle8.bmp",
-            "bmp-rle4.bmp"};
+            "bmp-16bit-555.bmp",    "bmp-16bit-565.bmp",      "pnm-p5-16bit.pgm",
+            "pnm-p6-16bit.ppm",     "bmp-32bit-alpha-v4.bmp", "pnm-p1.pbm",
+            "bmp-4bit-topdown.bmp", "bmp-rle8.bmp",           "bmp-rle4.bmp"};
         if (std::find(kQtDiffers.begin(), kQtDiffers.end(), s.name) != kQtDiffers.end()) continue;
         const Result r = Decode(DecoderFor(s.format), s.bytes);
         ASSERT_TRUE(r.ok) << r.error;
@@ -89,13 +89,16 @@ TEST(Decoders, DamagedBytesNeverBreakTheDecoder) {
     for (const auto& s : fixtures::Samples()) {
         SCOPED_TRACE(s.name);
         for (std::size_t i = 0; i < s.bytes.size(); ++i) {
-            for (std::uint8_t v : {0x00, 0x01, 0x7f, 0x80, 0xff, static_cast<int>(s.bytes[i] ^ 0x40)}) {
+            for (std::uint8_t v :
+                 {0x00, 0x01, 0x7f, 0x80, 0xff, static_cast<int>(s.bytes[i] ^ 0x40)}) {
                 Bytes damaged = s.bytes;
                 damaged[i] = v;
                 allocprobe::Probe probe(std::size_t{1} << 20);
                 const Result r = Decode(DecoderFor(s.format), damaged);
-                if (r.ok) EXPECT_TRUE(Consistent(r.pic)) << "byte " << i << " = " << int(v);
-                else EXPECT_FALSE(r.error.empty());
+                if (r.ok)
+                    EXPECT_TRUE(Consistent(r.pic)) << "byte " << i << " = " << int(v);
+                else
+                    EXPECT_FALSE(r.error.empty());
             }
         }
     }
@@ -134,11 +137,16 @@ TEST(Decoders, LyingSizesFailWithoutLargeAllocations) {
         g.lzw = fixtures::PackCodes({{4, 3}, {1, 3}, {5, 3}});
         cases.push_back({"gif 65535x65535", Format::Gif, fixtures::MakeGif(g)});
     }
-    cases.push_back({"pnm P6 16000x16000", Format::Pnm, fixtures::FromString("P6 16000 16000 255\n0123456789")});
-    cases.push_back({"pnm P4 16000x16000", Format::Pnm, fixtures::FromString("P4 16000 16000\n0123456789")});
-    cases.push_back({"pnm P1 16000x16000", Format::Pnm, fixtures::FromString("P1 16000 16000\n0101010101")});
-    cases.push_back({"pnm P3 16000x16000", Format::Pnm, fixtures::FromString("P3 16000 16000 255\n1 2 3 4 5")});
-    cases.push_back({"pnm P5 65536x65536", Format::Pnm, fixtures::FromString("P5 65536 65536 255\n01234")});
+    cases.push_back({"pnm P6 16000x16000", Format::Pnm,
+                     fixtures::FromString("P6 16000 16000 255\n0123456789")});
+    cases.push_back(
+        {"pnm P4 16000x16000", Format::Pnm, fixtures::FromString("P4 16000 16000\n0123456789")});
+    cases.push_back(
+        {"pnm P1 16000x16000", Format::Pnm, fixtures::FromString("P1 16000 16000\n0101010101")});
+    cases.push_back(
+        {"pnm P3 16000x16000", Format::Pnm, fixtures::FromString("P3 16000 16000 255\n1 2 3 4 5")});
+    cases.push_back(
+        {"pnm P5 65536x65536", Format::Pnm, fixtures::FromString("P5 65536 65536 255\n01234")});
     cases.push_back({"pnm P6 wider than 32 bits", Format::Pnm,
                      fixtures::FromString("P6 4294967297 1 255\n012")});
     for (const auto& c : cases) {

@@ -2,8 +2,8 @@
 // Helpers shared by the decoder tests: running a decoder on an exactly sized copy of the
 // bytes (so that the address sanitizer sees any read past them), comparing colours, and
 // checking a decoded picture's internal consistency.
-#include "DecoderFixtures.h"
-#include "Decoders.h"
+#include "imaging/Decoders.h"
+#include "tests/imaging/decoders/DecoderFixtures.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ struct Result {
 
 // Decodes the first `length` bytes from a heap block of exactly that size.
 inline Result Decode(DecodeFn decode, const fixtures::Bytes& bytes,
-                  std::size_t length = static_cast<std::size_t>(-1)) {
+                     std::size_t length = static_cast<std::size_t>(-1)) {
     const std::size_t n = std::min(length, bytes.size());
     std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[n == 0 ? 1 : n]);
     std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), copy.get());
@@ -67,12 +67,13 @@ inline ::testing::AssertionResult HasColors(const imaging::Picture& p, const Row
     if (p.height != static_cast<int>(rows.size()) ||
         (!rows.empty() && p.width != static_cast<int>(rows[0].size())))
         return ::testing::AssertionFailure()
-               << "size " << p.width << "x" << p.height << ", expected " << rows[0].size()
-               << "x" << rows.size();
+               << "size " << p.width << "x" << p.height << ", expected " << rows[0].size() << "x"
+               << rows.size();
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const std::uint32_t got = p.ColorAt(x, y) & 0xffffffu;
-            const std::uint32_t want = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            const std::uint32_t want =
+                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             if (got != want)
                 return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is "
                                                      << Hex(got) << ", expected " << Hex(want);
@@ -92,8 +93,8 @@ inline ::testing::AssertionResult SamePixels(const imaging::Picture& a, const im
 }
 
 // Qt's own reader of the same bytes sees the same colours (alpha aside).
-inline ::testing::AssertionResult MatchesQt(const imaging::Picture& p,
-                                            const fixtures::Bytes& bytes, const char* format) {
+inline ::testing::AssertionResult MatchesQt(const imaging::Picture& p, const fixtures::Bytes& bytes,
+                                            const char* format) {
     const QImage img = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), format);
     if (img.isNull()) return ::testing::AssertionFailure() << "Qt cannot read it";
     if (img.width() != p.width || img.height() != p.height)
@@ -103,8 +104,8 @@ inline ::testing::AssertionResult MatchesQt(const imaging::Picture& p,
             const std::uint32_t ours = p.ColorAt(x, y) & 0xffffffu;
             const std::uint32_t qt = img.pixel(x, y) & 0xffffffu;
             if (ours != qt)
-                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << "): "
-                                                     << Hex(ours) << " vs Qt " << Hex(qt);
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << "," << y << "): " << Hex(ours) << " vs Qt " << Hex(qt);
         }
     return ::testing::AssertionSuccess();
 }
