@@ -1,0 +1,71 @@
+#pragma once
+// How every fallible operation of the program reports: it returns a Result, which holds
+// either the value (nothing, for Result<void>) or a Failure that says what went wrong in
+// words a user can be shown. No exceptions cross a library's boundary, and no operation
+// reports through out-parameters or sentinel values.
+//
+//     Result<int> Parse(const QString& text);
+//     if (const Result<int> n = Parse(text)) Use(*n);
+//     else ShowMessage(n.Error());
+//
+//     Result<> Save();          // success: return {};  failure: return Failure(text);
+#include <QString>
+
+#include <cassert>
+#include <optional>
+#include <utility>
+#include <variant>
+
+struct Failure {
+    QString message;
+
+    explicit Failure(QString text) : message(std::move(text)) {}
+};
+
+template <typename T = void> class [[nodiscard]] Result {
+public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+
+    bool Ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    // The value; only when Ok().
+    T& Value() & {
+        assert(Ok());
+        return std::get<0>(state_);
+    }
+    const T& Value() const& {
+        assert(Ok());
+        return std::get<0>(state_);
+    }
+    T&& Value() && {
+        assert(Ok());
+        return std::get<0>(std::move(state_));
+    }
+    T& operator*() & { return Value(); }
+    const T& operator*() const& { return Value(); }
+    T* operator->() { return &Value(); }
+    const T* operator->() const { return &Value(); }
+    // The value, or fallback on failure.
+    T ValueOr(T fallback) const& { return Ok() ? std::get<0>(state_) : std::move(fallback); }
+
+    // What went wrong; empty when Ok().
+    QString Error() const { return Ok() ? QString() : std::get<1>(state_).message; }
+
+private:
+    std::variant<T, Failure> state_;
+};
+
+template <> class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(Failure failure) : failure_(std::move(failure)) {}
+
+    bool Ok() const { return !failure_.has_value(); }
+    explicit operator bool() const { return Ok(); }
+    QString Error() const { return failure_ ? failure_->message : QString(); }
+
+private:
+    std::optional<Failure> failure_;
+};
