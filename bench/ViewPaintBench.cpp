@@ -49,7 +49,7 @@ struct BusyBackCover {
         for (int i = 0; i < static_cast<int>(doc.Pages().size()); ++i)
             if (doc.Pages()[i]->coverSide == BackCover) view.SwitchToPage(i);
         CoverPage& page = *view.page;
-        const int W = std::max(page.designWidth, 50), H = std::max(page.designHeight, 50);
+        const int W = std::max(page.design.width, 50), H = std::max(page.design.height, 50);
         std::mt19937 rng(20261211);
         auto coord = [&](int limit) {
             return std::uniform_int_distribution<int>(0, limit - 1)(rng);

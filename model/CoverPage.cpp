@@ -10,33 +10,22 @@
 #include <new>
 
 void CoverPageFields::TakeLabelGeometry(const TemplateLabel& label) {
-    positionX = label.positionX;
-    positionY = label.positionY;
-    width = label.width;
-    height = label.height;
-    holeWidth = label.holeWidth;
-    holeHeight = label.holeHeight;
-    spineWidth = label.spineWidth;
-    spineHeight = label.spineHeight;
-    spineOffsetX = label.spineOffsetX;
-    spineOffsetY = label.spineOffsetY;
-    spineCutoutX = label.spineCutoutX;
-    spineCutoutY = label.spineCutoutY;
+    static_cast<LabelGeometry&>(*this) = label.geometry;
     ComputeDesignGeometry();
 }
 
 void CoverPageFields::ComputeDesignGeometry() {
     const DesignScale s = DesignScale::ForSide(coverSide);
-    designWidth = ToDesignUnits(width, s.fx);
-    designHeight = ToDesignUnits(height, s.fy);
-    designHoleWidth = ToDesignUnits(holeWidth, DesignScale::kHole);
-    designHoleHeight = ToDesignUnits(holeHeight, DesignScale::kHole);
-    designSpineWidth = ToDesignUnits(spineWidth, s.spineW);
-    designSpineHeight = ToDesignUnits(spineHeight, s.spineH);
-    designSpineOffsetX = ToDesignUnits(spineOffsetX, s.spineOffsetX);
-    designSpineOffsetY = 0;
-    designSpineCutoutX = ToDesignUnits(spineCutoutX, s.cutoutX);
-    designSpineCutoutY = ToDesignUnits(spineCutoutY, s.cutoutY);
+    design.width = ToDesignUnits(width, s.fx);
+    design.height = ToDesignUnits(height, s.fy);
+    design.holeWidth = ToDesignUnits(holeWidth, DesignScale::kHole);
+    design.holeHeight = ToDesignUnits(holeHeight, DesignScale::kHole);
+    design.spineWidth = ToDesignUnits(spineWidth, s.spineW);
+    design.spineHeight = ToDesignUnits(spineHeight, s.spineH);
+    design.spineOffsetX = ToDesignUnits(spineOffsetX, s.spineOffsetX);
+    design.spineOffsetY = 0;
+    design.spineCutoutX = ToDesignUnits(spineCutoutX, s.cutoutX);
+    design.spineCutoutY = ToDesignUnits(spineCutoutY, s.cutoutY);
 }
 
 void CoverPageFields::ApplyTemplate(std::int32_t side, const LabelTemplate& t) {

@@ -2,6 +2,7 @@
 // One printable surface of a project: its saved properties, its design-unit geometry and
 // its items in stacking order (first drawn first, last on top).
 #include "model/LabelItem.h"
+#include "model/PageMetrics.h"
 #include "platform/Types.h"
 #include "printing/catalogue/LabelTemplate.h"
 
@@ -29,16 +30,10 @@ enum LabelType : std::int32_t {
 
 // The page's saved block and its design geometry: everything of a page but its items,
 // so that geometry can be worked out on a copy.
-struct CoverPageFields {
+struct CoverPageFields : LabelGeometry {
     static constexpr std::size_t kBlockSize = 136;
 
-    // Saved block, in its stored order.
-    double positionX = 0, positionY = 0;
-    double width = 0, height = 0;
-    double holeWidth = 0, holeHeight = 0;
-    double spineWidth = 0, spineHeight = 0;
-    double spineOffsetX = 0, spineOffsetY = 0;
-    double spineCutoutX = 0, spineCutoutY = 0;
+    // Saved block, in its stored order: the twelve LabelGeometry values, then these.
     std::int32_t templateId = 0;
     std::int32_t coverSide = 0;
     std::int32_t labelType = 0;
@@ -51,11 +46,7 @@ struct CoverPageFields {
     COLORREF backgroundColor = RGB(255, 255, 255);
 
     // Design-unit geometry, not saved.
-    std::int32_t designWidth = 0, designHeight = 0;
-    std::int32_t designHoleWidth = 0, designHoleHeight = 0;
-    std::int32_t designSpineWidth = 0, designSpineHeight = 0;
-    std::int32_t designSpineOffsetX = 0, designSpineOffsetY = 0;
-    std::int32_t designSpineCutoutX = 0, designSpineCutoutY = 0;
+    PageMetrics design;
 
     // Chooses the template's label for this page, copies its geometry and recomputes the
     // design units. side is the page's current surface.

@@ -128,8 +128,9 @@ QJsonObject ItemToJson(const LabelItem& item) {
 }
 
 QJsonObject PageToJson(const CoverPage& page, const LabelTemplateCatalogue& catalogue) {
-    CoverPageFields design = page;
-    design.ApplyTemplate(page.coverSide, catalogue.FindById(page.templateId));
+    CoverPageFields applied = page;
+    applied.ApplyTemplate(page.coverSide, catalogue.FindById(page.templateId));
+    const PageMetrics& design = applied.design;
     QJsonArray items;
     for (const auto& item : page.items)
         items.append(ItemToJson(*item));
@@ -156,16 +157,16 @@ QJsonObject PageToJson(const CoverPage& page, const LabelTemplateCatalogue& cata
         {"spineTextsCreated", page.spineTextsCreated},
         {"reservedFlag", page.reservedFlag},
         {"backgroundColor", static_cast<qint64>(page.backgroundColor)},
-        {"design", QJsonObject{{"width", design.designWidth},
-                               {"height", design.designHeight},
-                               {"holeWidth", design.designHoleWidth},
-                               {"holeHeight", design.designHoleHeight},
-                               {"spineWidth", design.designSpineWidth},
-                               {"spineHeight", design.designSpineHeight},
-                               {"spineOffsetX", design.designSpineOffsetX},
-                               {"spineOffsetY", design.designSpineOffsetY},
-                               {"spineCutoutX", design.designSpineCutoutX},
-                               {"spineCutoutY", design.designSpineCutoutY}}},
+        {"design", QJsonObject{{"width", design.width},
+                               {"height", design.height},
+                               {"holeWidth", design.holeWidth},
+                               {"holeHeight", design.holeHeight},
+                               {"spineWidth", design.spineWidth},
+                               {"spineHeight", design.spineHeight},
+                               {"spineOffsetX", design.spineOffsetX},
+                               {"spineOffsetY", design.spineOffsetY},
+                               {"spineCutoutX", design.spineCutoutX},
+                               {"spineCutoutY", design.spineCutoutY}}},
         {"items", items},
     };
 }

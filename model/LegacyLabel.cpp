@@ -191,8 +191,8 @@ TextItem* AddText(CoverPage& page, DeviceContext& dc, const QByteArray& text, co
 
 void AddBackground(CoverPage& page, COLORREF colour) {
     if (colour == kWhite) return;
-    Append(page, std::make_unique<RectangleItem>(0, 0, page.designWidth, page.designHeight, colour,
-                                                 colour));
+    Append(page, std::make_unique<RectangleItem>(0, 0, page.design.width, page.design.height,
+                                                 colour, colour));
 }
 
 // A picture stretched over the rectangle from (left, top) to (right, bottom); nothing when
@@ -208,7 +208,7 @@ bool AddPicture(CoverPage& page, const PictureFile& picture, int left, int top, 
 }
 
 bool AddWholePagePicture(CoverPage& page, const PictureFile& picture) {
-    return AddPicture(page, picture, 0, 0, page.designWidth, page.designHeight);
+    return AddPicture(page, picture, 0, 0, page.design.width, page.design.height);
 }
 
 // The title near the top of the panel and the body text under it, each aligned in the
@@ -297,7 +297,7 @@ void FillDisc(CoverPage& page, const LegacyContent& c, LabelContext& context, De
     TextItem* title = AddText(page, dc, c.disc.title, c.disc.font, c.disc.textColor, 1);
     TextItem* body =
         AddText(page, dc, JoinDelimGroups(c.disc.body), c.disc.font, c.disc.textColor, 1);
-    const int w = page.designWidth;
+    const int w = page.design.width;
     const int titleHeight = title ? title->GetRect().Height() : 0;
     if (title) {
         title->Offset(w / 2 - title->GetRect().Width() / 2, titleHeight);
@@ -333,8 +333,8 @@ const QByteArray& SingleSpineText(const LegacyContent& c) {
 // text reads upwards on the left spine, the back one downwards on the right spine, as the
 // editor places its own spine texts.
 void FillBackCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
-    const int w = page.designWidth, h = page.designHeight;
-    const int sw = page.designSpineWidth, sh = page.designSpineHeight;
+    const int w = page.design.width, h = page.design.height;
+    const int sw = page.design.spineWidth, sh = page.design.spineHeight;
     page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
     AddBackground(page, c.back.background);
     AddWholePagePicture(page, c.pictures[BackPicture]);
@@ -349,17 +349,17 @@ void FillFrontCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) 
     page.showBorder = BorderFlag(c.front.showBorder, page.showBorder);
     AddBackground(page, c.front.background);
     AddWholePagePicture(page, c.pictures[FrontPicture]);
-    PlaceFrontTexts(page, dc, {0, 0, page.designWidth, page.designHeight}, c.front);
+    PlaceFrontTexts(page, dc, {0, 0, page.design.width, page.design.height}, c.front);
 }
 
 // Slimline CD insert: the notched back flap on the left, the spine, the front panel on the
 // right. The back picture covers the whole insert; a front picture, which the insert has
 // no other place for, covers the front panel.
 void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
-    const int w = page.designWidth, h = page.designHeight;
-    const int sw = page.designSpineWidth, sh = page.designSpineHeight;
-    const int ox = page.designSpineOffsetX;
-    const int cx = page.designSpineCutoutX, cy = page.designSpineCutoutY;
+    const int w = page.design.width, h = page.design.height;
+    const int sw = page.design.spineWidth, sh = page.design.spineHeight;
+    const int ox = page.design.spineOffsetX;
+    const int cx = page.design.spineCutoutX, cy = page.design.spineCutoutY;
     page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
     AddBackground(page, c.back.background);
     AddWholePagePicture(page, c.pictures[BackPicture]);
@@ -373,8 +373,8 @@ void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& 
 
 // DVD case wraps: back half on the left, the spine in the middle, front half on the right.
 void FillCaseWrap(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
-    const int w = page.designWidth, h = page.designHeight;
-    const int s = page.designSpineWidth, sh = page.designSpineHeight;
+    const int w = page.design.width, h = page.design.height;
+    const int s = page.design.spineWidth, sh = page.design.spineHeight;
     page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
     AddBackground(page, c.back.background);
     if (!AddWholePagePicture(page, c.pictures[StretchedPicture])) {

@@ -87,7 +87,7 @@ DeviceContext& CVellumarkView::LayoutDc() {
 void CVellumarkView::OnInitialUpdate() {
     if (document_ && !document_->Pages().empty()) page = document_->TakeNextQueuedPage();
     DiscardTextEditor();
-    if (page) metrics = PageMetrics::FromDesign(*page);
+    if (page) metrics = page->design;
     UpdateScrollSizes();
     if (onUpdateToolsState) onUpdateToolsState();
     Invalidate();
@@ -135,7 +135,7 @@ Size CVellumarkView::Recentre() {
 }
 
 void CVellumarkView::RefreshMetrics() {
-    if (page) metrics = PageMetrics::FromDesign(*page).Scaled(zoom);
+    if (page) metrics = page->design.Scaled(zoom);
 }
 
 void CVellumarkView::Invalidate() {
@@ -171,9 +171,9 @@ void CVellumarkView::ZoomOut() {
                    &metrics.spineWidth, &metrics.spineHeight, &metrics.spineOffsetX,
                    &metrics.spineOffsetY, &metrics.spineCutoutX, &metrics.spineCutoutY})
         *v /= 2;
-    if (metrics.width < page->designWidth || metrics.height < page->designHeight) {
+    if (metrics.width < page->design.width || metrics.height < page->design.height) {
         zoom = 1.0f;
-        metrics = PageMetrics::FromDesign(*page);
+        metrics = page->design;
     }
     UpdateScrollSizes();
     Invalidate();
@@ -293,11 +293,11 @@ void CVellumarkView::OnDraw(DeviceContext& target) {
 
     // Print mode paints at the print sizes; the screen state comes back afterwards.
     const PageMetrics savedMetrics = metrics;
-    const PageMetrics savedDesign = PageMetrics::FromDesign(*page);
+    const PageMetrics savedDesign = page->design;
     const float savedZoom = zoom;
     if (printMode) {
         metrics = printMetrics;
-        printMetrics.StoreAsDesign(*page);
+        page->design = printMetrics;
         zoom = std::ldexp(1.0f, std::min<int>(printScaleExponent, kMaxPrintExponent));
     }
 
@@ -394,7 +394,7 @@ void CVellumarkView::OnDraw(DeviceContext& target) {
 
     if (printMode) {
         metrics = savedMetrics;
-        savedDesign.StoreAsDesign(*page);
+        page->design = savedDesign;
         zoom = savedZoom;
     }
 }
@@ -453,8 +453,8 @@ void CVellumarkView::EnsureSpineTexts() {
     const int side = page->coverSide;
     if (side != BackCover && side != DvdCaseWrap && side != SlimlineDvdCaseWrap) return;
     const LogFont font = TrackListItem::DefaultFont(96);
-    const int W = page->designWidth, H = page->designHeight;
-    const int SW = page->designSpineWidth, SH = page->designSpineHeight;
+    const int W = page->design.width, H = page->design.height;
+    const int SW = page->design.spineWidth, SH = page->design.spineHeight;
 
     // Appends a laid-out spine text turned a quarter, and moves it so that its box keeps its
     // size with its centre as near (cx, cy) as integer halves allow.
@@ -482,14 +482,14 @@ void CVellumarkView::EnsureSpineTexts() {
 void CVellumarkView::EnsureTrackList() {
     selectedIndex = -1;
     if (!page || TrackList()) return;
-    const int W = page->designWidth, H = page->designHeight;
-    const int SW = page->designSpineWidth;
+    const int W = page->design.width, H = page->design.height;
+    const int SW = page->design.spineWidth;
     Rect r{0, 0, W, H};
     switch (page->coverSide) {
     case FrontCover: r = {W / 25, W / 25, W, H}; break;
     case BackCover: r = {2 * SW, SW, W, H}; break;
     case SlimlineCdInsert:
-        r = {page->designSpineOffsetX + 3 * SW, SW + page->designSpineCutoutY, W, H};
+        r = {page->design.spineOffsetX + 3 * SW, SW + page->design.spineCutoutY, W, H};
         break;
     case DvdCaseWrap:
     case SlimlineDvdCaseWrap: r = {SW / 2, SW / 2, W, H}; break;

@@ -8,7 +8,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/LogFont.h"
 #include "platform/Types.h"
-#include "view/PageMetrics.h"
+#include "view/PrintRender.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

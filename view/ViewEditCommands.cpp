@@ -202,7 +202,7 @@ void CVellumarkView::FitToPage() {
     LabelItem* item = SelectedItem();
     if (!item) return;
     const Rect r = item->GetRect();
-    item->Resize(3, r.left + page->designWidth, r.top + page->designHeight);
+    item->Resize(3, r.left + page->design.width, r.top + page->design.height);
     SetModified();
     lastPointX = lastPointY = 0;
     Invalidate();
@@ -230,19 +230,19 @@ void CVellumarkView::FitToPart(Rect part) {
 
 void CVellumarkView::FitFront() {
     if (!page) return;
-    const int W = page->designWidth, H = page->designHeight, SW = page->designSpineWidth;
+    const int W = page->design.width, H = page->design.height, SW = page->design.spineWidth;
     FitToPart({SW / 2 + W / 2, 0, W, H});
 }
 
 void CVellumarkView::FitBack() {
     if (!page) return;
-    const int W = page->designWidth, H = page->designHeight, SW = page->designSpineWidth;
+    const int W = page->design.width, H = page->design.height, SW = page->design.spineWidth;
     FitToPart({0, 0, W / 2 - SW / 2, H});
 }
 
 void CVellumarkView::FitSpine() {
     if (!page) return;
-    const int W = page->designWidth, H = page->designHeight, SW = page->designSpineWidth;
+    const int W = page->design.width, H = page->design.height, SW = page->design.spineWidth;
     FitToPart({W / 2 - SW / 2, 0, W / 2 + SW / 2, H});
 }
 

@@ -455,7 +455,7 @@ void CVellumarkView::InsertPicture() {
         LabelItem* item = SelectedItem();
         if (item && KindOf(*item) == ItemKind::Picture && page->coverSide == Disc) {
             const Rect r = item->GetRect();
-            item->Offset(page->designWidth / 2 - r.Width() / 2 - r.left, 0);
+            item->Offset(page->design.width / 2 - r.Width() / 2 - r.left, 0);
         }
     }
     UpdateToolsState();

@@ -46,16 +46,24 @@ struct LabelTemplate {
     friend bool operator==(const LabelTemplate&, const LabelTemplate&) = default;
 };
 
-// The geometry of one label of a template as pages use it (User sizes and positions,
-// factory spines).
-struct TemplateLabel {
-    std::int32_t type = 0;
+// The millimetre geometry of one label, in the order pages store it: where it lies on the
+// sheet, its size, the disc's centre hole and the spine of a case insert.
+struct LabelGeometry {
     double positionX = 0, positionY = 0;
     double width = 0, height = 0;
     double holeWidth = 0, holeHeight = 0;
     double spineWidth = 0, spineHeight = 0;
     double spineOffsetX = 0, spineOffsetY = 0;
     double spineCutoutX = 0, spineCutoutY = 0;
+
+    friend bool operator==(const LabelGeometry&, const LabelGeometry&) = default;
+};
+
+// One label of a template as pages use it: its surface type and geometry (User sizes and
+// positions, factory spines).
+struct TemplateLabel {
+    std::int32_t type = 0;
+    LabelGeometry geometry;
 };
 
 // label is 1 or 2.

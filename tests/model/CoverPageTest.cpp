@@ -40,19 +40,19 @@ TEST(CoverPage, NewPageTakesTheMatchingLabel) {
     EXPECT_EQ(back.coverSide, BackCover);
     EXPECT_DOUBLE_EQ(back.positionX, 21);
     EXPECT_DOUBLE_EQ(back.width, 150);
-    EXPECT_EQ(back.designWidth, 460);
-    EXPECT_EQ(back.designHeight, 362);
-    EXPECT_EQ(back.designSpineWidth, 19); // 6.5 * 460/150
-    EXPECT_EQ(back.designSpineHeight, 362);
+    EXPECT_EQ(back.design.width, 460);
+    EXPECT_EQ(back.design.height, 362);
+    EXPECT_EQ(back.design.spineWidth, 19); // 6.5 * 460/150
+    EXPECT_EQ(back.design.spineHeight, 362);
     EXPECT_EQ(back.useUpperLabel, 1); // construction never changes it
     EXPECT_EQ(back.templateId, 31);
     EXPECT_EQ(back.labelType, StandardCd);
 
     const CoverPage front(FrontCover, t, StandardCd);
     EXPECT_EQ(front.coverSide, FrontCover);
-    EXPECT_EQ(front.designWidth, 375);
-    EXPECT_EQ(front.designHeight, 375);
-    EXPECT_EQ(front.designHoleWidth, 153); // 41 * 3.75, truncated
+    EXPECT_EQ(front.design.width, 375);
+    EXPECT_EQ(front.design.height, 375);
+    EXPECT_EQ(front.design.holeWidth, 153); // 41 * 3.75, truncated
 
     // A surface neither label is for takes label 2 and its type.
     const CoverPage other(Disc, t, StandardCd);
@@ -123,10 +123,10 @@ TEST(CoverPage, DesignUnitsPerSurface) {
         t.spineCutoutY1 = c.cutY;
         CoverPage page(c.side, t, 0);
         page.ApplyTemplate(c.side, t);
-        const std::array<int, 8> got = {page.designWidth,        page.designHeight,
-                                        page.designSpineWidth,   page.designSpineHeight,
-                                        page.designSpineOffsetX, page.designSpineOffsetY,
-                                        page.designSpineCutoutX, page.designSpineCutoutY};
+        const std::array<int, 8> got = {page.design.width,        page.design.height,
+                                        page.design.spineWidth,   page.design.spineHeight,
+                                        page.design.spineOffsetX, page.design.spineOffsetY,
+                                        page.design.spineCutoutX, page.design.spineCutoutY};
         EXPECT_EQ(got, c.design);
         EXPECT_DOUBLE_EQ(page.spineOffsetY, 9);
     }
@@ -139,9 +139,9 @@ TEST(CoverPage, WildTemplateValuesStayInRange) {
     t.userHeight1 = -1e300;
     t.userHoleWidth1 = std::numeric_limits<double>::quiet_NaN();
     const CoverPage page(Disc, t, 0);
-    EXPECT_EQ(page.designWidth, std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(page.designHeight, std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(page.designHoleWidth, 0);
+    EXPECT_EQ(page.design.width, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(page.design.height, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(page.design.holeWidth, 0);
 }
 
 TEST(CoverPage, SavedBlockIs136LittleEndianBytes) {

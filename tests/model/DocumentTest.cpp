@@ -42,7 +42,7 @@ TEST_F(DocFixture, EachLabelTypeBuildsItsPagesInOrder) {
         std::vector<int> templates, widths;
         for (const auto& p : doc.Pages()) {
             templates.push_back(p->templateId);
-            widths.push_back(p->designWidth);
+            widths.push_back(p->design.width);
             EXPECT_EQ(p->labelType, c.type);
         }
         EXPECT_EQ(templates, c.templates);
@@ -70,7 +70,7 @@ TEST_F(DocFixture, MissingTemplatesGiveEmptyGeometry) {
     ASSERT_TRUE(d.CreatePagesForLabelType());
     ASSERT_EQ(d.Pages().size(), 2u);
     EXPECT_EQ(d.Pages()[1]->templateId, 0);
-    EXPECT_EQ(d.Pages()[1]->designWidth, 0);
+    EXPECT_EQ(d.Pages()[1]->design.width, 0);
 }
 
 TEST_F(DocFixture, PageQueueSwitchesPages) {

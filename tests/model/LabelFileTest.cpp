@@ -142,7 +142,7 @@ TEST_F(FileFixture, SavedProjectsOpenAsTheyWereForEveryLabelType) {
             const CoverPage& a = *original.Pages()[p];
             const CoverPage& b = *doc.Pages()[p];
             EXPECT_EQ(Block(a), Block(b));
-            EXPECT_EQ(a.designWidth, b.designWidth);
+            EXPECT_EQ(a.design.width, b.design.width);
             ASSERT_EQ(a.items.size(), b.items.size());
             for (std::size_t i = 0; i < a.items.size(); ++i)
                 EXPECT_EQ(a.items[i]->Data(), b.items[i]->Data()) << "item " << i;

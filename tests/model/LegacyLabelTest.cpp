@@ -246,8 +246,8 @@ TEST_F(LegacyFixture, DiscTextsAreCentredWithTheDiscFontAndDefaults) {
     }
     const Rect t = title->GetRect(), b = body->GetRect();
     ASSERT_GT(t.Height(), 0);
-    EXPECT_LE(std::abs(t.left + t.right - disc.designWidth), 1);
-    EXPECT_LE(std::abs(b.left + b.right - disc.designWidth), 1);
+    EXPECT_LE(std::abs(t.left + t.right - disc.design.width), 1);
+    EXPECT_LE(std::abs(b.left + b.right - disc.design.width), 1);
     EXPECT_EQ(t.top, t.Height());
     EXPECT_EQ(b.top, 2 * t.Height());
 }
@@ -255,7 +255,7 @@ TEST_F(LegacyFixture, DiscTextsAreCentredWithTheDiscFontAndDefaults) {
 TEST_F(LegacyFixture, StandardCdBackCoverHoldsPictureTitleListingAndBothSpines) {
     ConvertAndRead(Legacy("standard-cd.legacy"));
     const CoverPage& back = Page(1);
-    const int w = back.designWidth, h = back.designHeight, sw = back.designSpineWidth;
+    const int w = back.design.width, h = back.design.height, sw = back.design.spineWidth;
     ASSERT_GT(sw, 0);
     EXPECT_EQ(back.showBorder, 1);
     EXPECT_TRUE(OfKind(back, ItemKind::Rectangle).empty()); // white background
@@ -307,7 +307,7 @@ TEST_F(LegacyFixture, StandardCdBackCoverHoldsPictureTitleListingAndBothSpines) 
     EXPECT_EQ(right->Data().rotation, 90.0);
     for (const LabelItem* s : {left, right}) {
         EXPECT_GT(s->GetRect().Height(), s->GetRect().Width()); // reads along the spine
-        EXPECT_LE(std::abs(CentreY(s->GetRect()) - back.designSpineHeight / 2), 1);
+        EXPECT_LE(std::abs(CentreY(s->GetRect()) - back.design.spineHeight / 2), 1);
         EXPECT_EQ(s->Data().font, TrackListItem::DefaultFont());
     }
     EXPECT_LE(std::abs(CentreX(left->GetRect()) - sw / 2), 1);
@@ -317,7 +317,7 @@ TEST_F(LegacyFixture, StandardCdBackCoverHoldsPictureTitleListingAndBothSpines) 
 TEST_F(LegacyFixture, StandardCdFrontCoverJoinsFieldsAndKeepsTextBytes) {
     ConvertAndRead(Legacy("standard-cd.legacy"));
     const CoverPage& front = Page(2);
-    const int w = front.designWidth, h = front.designHeight;
+    const int w = front.design.width, h = front.design.height;
     EXPECT_EQ(front.showBorder, 0);
     // Background first, then the picture, then the texts.
     ASSERT_GE(front.items.size(), 4u);
@@ -363,9 +363,9 @@ TEST_F(LegacyFixture, SlimlineInsertSplitsIntoBackFlapSpineAndFrontPanel) {
     EXPECT_TRUE(TextItemWith(disc, "")); // the missing body is an empty text
 
     const CoverPage& insert = Page(1);
-    const int w = insert.designWidth, h = insert.designHeight;
-    const int ox = insert.designSpineOffsetX, sw = insert.designSpineWidth;
-    const int cx = insert.designSpineCutoutX;
+    const int w = insert.design.width, h = insert.design.height;
+    const int ox = insert.design.spineOffsetX, sw = insert.design.spineWidth;
+    const int cx = insert.design.spineCutoutX;
     ASSERT_GT(ox, cx);
     EXPECT_EQ(insert.showBorder, 0);
     EXPECT_EQ(insert.items[0]->GetKind(), static_cast<std::int32_t>(ItemKind::Rectangle));
@@ -400,7 +400,7 @@ TEST_F(LegacyFixture, SlimlineInsertSplitsIntoBackFlapSpineAndFrontPanel) {
     ASSERT_EQ(spines.size(), 1u);
     EXPECT_EQ(spines[0]->Data().text, "SLIM SPINE");
     EXPECT_LE(std::abs(CentreX(spines[0]->GetRect()) - (ox + sw / 2)), 1);
-    EXPECT_LE(std::abs(CentreY(spines[0]->GetRect()) - insert.designSpineHeight / 2), 1);
+    EXPECT_LE(std::abs(CentreY(spines[0]->GetRect()) - insert.design.spineHeight / 2), 1);
 }
 
 TEST_F(LegacyFixture, DvdWrapPutsBackLeftAndFrontRightOfTheSpine) {
@@ -408,11 +408,11 @@ TEST_F(LegacyFixture, DvdWrapPutsBackLeftAndFrontRightOfTheSpine) {
     const CoverPage& disc = Page(0);
     const auto discPictures = OfKind(disc, ItemKind::Picture);
     ASSERT_EQ(discPictures.size(), 1u); // named without an extension: found by content
-    EXPECT_EQ(discPictures[0]->GetRect(), (Rect{0, 0, disc.designWidth, disc.designHeight}));
+    EXPECT_EQ(discPictures[0]->GetRect(), (Rect{0, 0, disc.design.width, disc.design.height}));
     EXPECT_EQ(discPictures[0]->Data().imageBytes, FixtureBytes("disc.png"));
 
     const CoverPage& wrap = Page(1);
-    const int w = wrap.designWidth, h = wrap.designHeight, s = wrap.designSpineWidth;
+    const int w = wrap.design.width, h = wrap.design.height, s = wrap.design.spineWidth;
     ASSERT_GT(s, 0);
     EXPECT_EQ(wrap.items[0]->GetKind(), static_cast<std::int32_t>(ItemKind::Rectangle));
     EXPECT_EQ(wrap.items[0]->Data().fillColor, 0u); // black is a colour, not "none"
@@ -450,7 +450,7 @@ TEST_F(LegacyFixture, StretchedPictureCoversTheWholeSlimDvdWrap) {
     const CoverPage& wrap = Page(1);
     const auto pictures = OfKind(wrap, ItemKind::Picture);
     ASSERT_EQ(pictures.size(), 1u); // the back picture is not used beside a stretched one
-    EXPECT_EQ(pictures[0]->GetRect(), (Rect{0, 0, wrap.designWidth, wrap.designHeight}));
+    EXPECT_EQ(pictures[0]->GetRect(), (Rect{0, 0, wrap.design.width, wrap.design.height}));
     EXPECT_EQ(pictures[0]->Data().imageBytes, FixtureBytes("stretch.png"));
     const LabelItem* backTitle = TextItemWith(wrap, "Slim DVD");
     ASSERT_TRUE(backTitle);

@@ -37,14 +37,15 @@ struct Box {
 };
 
 void CheckLabel(const LabelTemplate& t, int label, const Sheet& sheet) {
-    const TemplateLabel l = LabelOf(t, label);
+    const TemplateLabel chosen = LabelOf(t, label);
+    const LabelGeometry& l = chosen.geometry;
     SCOPED_TRACE(testing::Message() << "label " << label);
-    EXPECT_GE(l.type, 0);
-    EXPECT_LE(l.type, 5);
+    EXPECT_GE(chosen.type, 0);
+    EXPECT_LE(chosen.type, 5);
     EXPECT_GT(l.width, 0);
     EXPECT_GT(l.height, 0);
     EXPECT_TRUE((Box{l.positionX, l.positionY, l.width, l.height}.Inside(sheet)));
-    if (l.type == Disc) {
+    if (chosen.type == Disc) {
         EXPECT_DOUBLE_EQ(l.width, l.height);
         EXPECT_GT(l.holeWidth, 0);
         EXPECT_LT(l.holeWidth, l.width);
@@ -52,7 +53,7 @@ void CheckLabel(const LabelTemplate& t, int label, const Sheet& sheet) {
     } else {
         EXPECT_EQ(l.holeWidth, 0);
     }
-    switch (l.type) {
+    switch (chosen.type) {
     case BackCover:
         EXPECT_GT(l.spineWidth, 0);
         EXPECT_LT(2 * l.spineWidth, l.width);
@@ -107,7 +108,7 @@ TEST(ShippedCatalogue, EveryTemplateFitsItsSheet) {
         CheckLabel(t, 1, sheet);
         if (t.labelsPerPage >= 2) {
             CheckLabel(t, 2, sheet);
-            const TemplateLabel a = LabelOf(t, 1), b = LabelOf(t, 2);
+            const LabelGeometry a = LabelOf(t, 1).geometry, b = LabelOf(t, 2).geometry;
             EXPECT_FALSE((Box{a.positionX, a.positionY, a.width, a.height}.Overlaps(
                 Box{b.positionX, b.positionY, b.width, b.height})));
         } else {
@@ -135,8 +136,8 @@ TEST(ShippedCatalogue, DefaultTemplatesGiveTheNominalDesignSizes) {
         SCOPED_TRACE(testing::Message() << "side " << c.side << " template " << c.templateId);
         const CoverPage page(c.side, cat.FindById(c.templateId), 0);
         EXPECT_EQ(page.coverSide, c.side);
-        EXPECT_EQ(page.designWidth, c.width);
-        EXPECT_EQ(page.designHeight, c.height);
+        EXPECT_EQ(page.design.width, c.width);
+        EXPECT_EQ(page.design.height, c.height);
     }
 }
 

@@ -63,7 +63,7 @@ struct Project {
     }
     // A red rectangle over the page's whole bounding box.
     int Flood() {
-        return Add(std::make_unique<RectangleItem>(0, 0, Page().designWidth, Page().designHeight,
+        return Add(std::make_unique<RectangleItem>(0, 0, Page().design.width, Page().design.height,
                                                    kRed, kRed));
     }
 };
@@ -253,7 +253,7 @@ TEST(ViewPrint, PrintModePaintsOnWhitePaperAtThePrintScale) {
     p.view.selectedIndex = 0;
     p.view.SetClientSize(5000, 5000); // ignored when printing
     const PageMetrics screen = p.view.metrics;
-    const PageMetrics design = PageMetrics::FromDesign(p.Page());
+    const PageMetrics design = p.Page().design;
     p.view.printMetrics = design.Scaled(2);
     p.view.printScaleExponent = 1;
     p.view.printMode = true;
@@ -270,7 +270,7 @@ TEST(ViewPrint, PrintModePaintsOnWhitePaperAtThePrintScale) {
     EXPECT_FALSE(Contains(img, LabelItem::kHandleColor));
     // The screen state is back.
     EXPECT_EQ(p.view.metrics, screen);
-    EXPECT_EQ(PageMetrics::FromDesign(p.Page()), design);
+    EXPECT_EQ(p.Page().design, design);
     EXPECT_EQ(p.view.zoom, 1.0f);
     EXPECT_EQ(p.Page().items[0]->GetRect(), (Rect{0, 0, design.width, design.height}));
 }
@@ -296,7 +296,7 @@ TEST(ViewPrint, BitmapDoublesUntilItReachesThePrinterSizeWithinTheCap) {
         CoverPageFields f;
         f.width = f.height = c.mm;
         f.holeWidth = f.holeHeight = 15;
-        f.designWidth = f.designHeight = c.design;
+        f.design.width = f.design.height = c.design;
         const PrintRender r = ComputePrintRender(f, c.dpi, c.dpi);
         EXPECT_EQ(r.labelWidth, c.labelPx);
         EXPECT_EQ(r.printMetrics.width, c.bitmap);
@@ -409,7 +409,7 @@ TEST(ViewPages, SwitchingSetsThePageUpOnce) {
     EXPECT_EQ(p.view.page, p.doc.Pages()[back].get());
     EXPECT_EQ(p.view.zoom, 1.0f);
     EXPECT_EQ(p.view.selectedIndex, -1);
-    EXPECT_EQ(p.view.metrics, PageMetrics::FromDesign(p.Page()));
+    EXPECT_EQ(p.view.metrics, p.Page().design);
     EXPECT_EQ(updates, 1);
     ASSERT_EQ(p.Page().items.size(), 2u);
     EXPECT_TRUE(p.Page().spineTextsCreated);
@@ -458,7 +458,7 @@ TEST(ViewPages, TrackRowsFollowTheUserFromPageToPage) {
     ASSERT_NE(disc, nullptr);
     EXPECT_EQ(disc->Data().alignment, 1);
     EXPECT_EQ(disc->Data().trackLayout, 0);
-    EXPECT_EQ(disc->GetRect(), (Rect{0, 0, p.Page().designWidth, p.Page().designHeight}));
+    EXPECT_EQ(disc->GetRect(), (Rect{0, 0, p.Page().design.width, p.Page().design.height}));
     disc->ClearTracks();
     disc->AppendTrack("1", "Intro", "Band", "Album", "3:01");
     disc->AppendTrack("2", "Outro", "Band", "Album", "4:20");
@@ -471,7 +471,7 @@ TEST(ViewPages, TrackRowsFollowTheUserFromPageToPage) {
     EXPECT_EQ(front->Data().hasTrackText, 0); // created hidden
     EXPECT_EQ(front->Data().alignment, 0);
     EXPECT_EQ(front->Data().trackLayout, 1);
-    const int W = p.Page().designWidth;
+    const int W = p.Page().design.width;
     EXPECT_EQ(front->GetRect().left, W / 25);
     EXPECT_EQ(front->GetRect().top, W / 25);
     ASSERT_EQ(front->Data().trackCount, 2);

@@ -652,7 +652,7 @@ TEST(ViewPictures, DoubleClickOnAPictureEdgeFitsItToThePage) {
     d.view.OnLButtonDblClk(QPoint(r.left + 5, r.top + 5)); // well inside: nothing
     EXPECT_EQ(d.Item(0).GetRect(), r);
     d.view.OnLButtonDblClk(QPoint(r.left + 1, r.top + 7)); // on the left edge
-    EXPECT_EQ(d.Item(0).GetRect(), (Rect{0, 0, d.Page().designWidth, d.Page().designHeight}));
+    EXPECT_EQ(d.Item(0).GetRect(), (Rect{0, 0, d.Page().design.width, d.Page().design.height}));
 }
 
 // --- clipboard, delete ---------------------------------------------------------------------
@@ -934,9 +934,9 @@ TEST(ViewFit, PartsOfADvdWrap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Desk d(StandardDvd, DvdCaseWrap);
-        d.Page().designWidth = 480;
-        d.Page().designSpineWidth = 14;
-        const int H = d.Page().designHeight;
+        d.Page().design.width = 480;
+        d.Page().design.spineWidth = 14;
+        const int H = d.Page().design.height;
         ASSERT_GT(H, 0);
         d.view.selectedIndex = d.AddPicture(30, 40);
         d.view.OnCommand(c.command);
@@ -948,9 +948,9 @@ TEST(ViewFit, PartsOfADvdWrap) {
 
 TEST(ViewFit, GalleryPictureIsAddedAndFittedButAnUnreadableOneFitsNothing) {
     Desk d(StandardDvd, DvdCaseWrap);
-    d.Page().designWidth = 480;
-    d.Page().designSpineWidth = 14;
-    const int H = d.Page().designHeight;
+    d.Page().design.width = 480;
+    d.Page().design.spineWidth = 14;
+    const int H = d.Page().design.height;
     QString picture = WritePicture(d.temp.path(), QStringLiteral("gallery.png"));
     d.view.galleryContextPicture = [&] { return picture; };
     const int n = d.Count();
@@ -1141,7 +1141,7 @@ TEST(ViewPictures, PictureCommandAsksForAFileAndCentresItOnADisc) {
     EXPECT_EQ(d.view.TextEditor(), nullptr);
     ASSERT_EQ(d.Count(), 2);
     EXPECT_EQ(d.Item(0).GetKind(), static_cast<int>(ItemKind::Text));
-    const int W = d.Page().designWidth;
+    const int W = d.Page().design.width;
     EXPECT_EQ(d.Item(1).GetRect(), (Rect{W / 2 - 10, 0, W / 2 - 10 + 21, 15}));
     ASSERT_EQ(ui.Calls().size(), 1u);
     EXPECT_EQ(ui.Calls()[0].kind, testsupport::ScriptedUi::Kind::OpenFile);

@@ -1,35 +1,10 @@
-#include "view/PageMetrics.h"
+#include "view/PrintRender.h"
 
 #include "model/CoverPage.h"
 #include "platform/Types.h"
 
 #include <cmath>
 #include <limits>
-
-PageMetrics PageMetrics::FromDesign(const CoverPageFields& p) {
-    return {p.designWidth,        p.designHeight,      p.designHoleWidth,    p.designHoleHeight,
-            p.designSpineWidth,   p.designSpineHeight, p.designSpineOffsetX, p.designSpineOffsetY,
-            p.designSpineCutoutX, p.designSpineCutoutY};
-}
-
-PageMetrics PageMetrics::Scaled(double zoom) const {
-    auto s = [zoom](int v) { return TruncToInt32(v * zoom); };
-    return {s(width),       s(height),       s(holeWidth),    s(holeHeight),   s(spineWidth),
-            s(spineHeight), s(spineOffsetX), s(spineOffsetY), s(spineCutoutX), s(spineCutoutY)};
-}
-
-void PageMetrics::StoreAsDesign(CoverPageFields& p) const {
-    p.designWidth = width;
-    p.designHeight = height;
-    p.designHoleWidth = holeWidth;
-    p.designHoleHeight = holeHeight;
-    p.designSpineWidth = spineWidth;
-    p.designSpineHeight = spineHeight;
-    p.designSpineOffsetX = spineOffsetX;
-    p.designSpineOffsetY = spineOffsetY;
-    p.designSpineCutoutX = spineCutoutX;
-    p.designSpineCutoutY = spineCutoutY;
-}
 
 int MillimetresToPixels(double mm, int dpi) {
     const double px = std::ceil(mm * 0.03937007874015748 * dpi);
@@ -44,8 +19,8 @@ PrintRender ComputePrintRender(const CoverPageFields& page, int dpiX, int dpiY) 
     r.labelWidth = MillimetresToPixels(page.width, dpiX);
     r.labelHeight = MillimetresToPixels(page.height, dpiY);
 
-    std::int64_t bw = page.designWidth;
-    std::int64_t bh = page.designHeight;
+    std::int64_t bw = page.design.width;
+    std::int64_t bh = page.design.height;
     int exponent = 0;
     // A page without a design size would double forever: it is rendered at design size.
     if (bw > 0 && bh > 0) {
