@@ -38,12 +38,13 @@ struct Project {
             ItemData data;
             data.kind = static_cast<std::int32_t>(ItemKind::Picture);
             data.rect = {10 * i, 10 * i, 10 * i + 200, 10 * i + 150};
-            data.imageBytes.resize(kPictureBytes);
-            for (auto& b : data.imageBytes)
+            std::vector<std::uint8_t> bytes(kPictureBytes);
+            for (auto& b : bytes)
                 b = static_cast<std::uint8_t>(rng());
             // No format's signature: every decoder refuses at its first bytes.
-            data.imageBytes[0] = 'V';
-            data.imageBytes[1] = 'M';
+            bytes[0] = 'V';
+            bytes[1] = 'M';
+            data.imageBytes = std::move(bytes);
             doc.Pages()[0]->items.push_back(std::make_unique<ImageItem>(data));
         }
         auto& shapes = doc.Pages()[1]->items;

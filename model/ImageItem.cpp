@@ -1,6 +1,7 @@
 #include "model/ImageItem.h"
 
 #include "model/ItemRecord.h"
+#include "platform/Result.h"
 
 #include <QFile>
 
@@ -15,36 +16,34 @@ namespace {
 constexpr qint64 kMaxPictureFileBytes = kMaxRecordSize - LabelItem::kFixedRecordSize;
 constexpr qint64 kReadChunk = 65535;
 
-// The whole file, read in bounded chunks. False (and no bytes) when the file cannot be
-// opened, is empty or too large, or cannot be read completely.
-bool ReadWholeFile(const QString& path, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
+// The whole file, read in bounded chunks; nothing when the file cannot be opened, is
+// empty, too large or cannot be read completely.
+Result<std::vector<std::uint8_t>> ReadWholeFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) return Failure(file.errorString());
     const qint64 size = file.size();
-    if (size <= 0 || size > kMaxPictureFileBytes) return false;
+    if (size <= 0) return Failure(QStringLiteral("The file is empty."));
+    if (size > kMaxPictureFileBytes) return Failure(ImageItem::TooLargeMessage());
+    std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
-        return false;
+        return Failure(QStringLiteral("Can't allocate memory"));
     }
     qint64 done = 0;
     while (done < size) {
         const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()) + done,
                                      std::min(kReadChunk, size - done));
-        if (got <= 0) {
-            // A partial picture file would be saved with the label: keep nothing.
-            bytes.clear();
-            return false;
-        }
+        // A partial picture file would be saved with the label: keep nothing.
+        if (got <= 0) return Failure(file.errorString());
         done += got;
     }
-    return true;
+    return bytes;
 }
 
 // Decodes by the stored code and, when the bytes are not of that format (a file named with
 // the wrong extension), by their content, as the gallery does when it shows the same file.
-bool DecodeBytes(ImageCodec& codec, const std::vector<std::uint8_t>& bytes, int format) {
+bool DecodeBytes(ImageCodec& codec, const SharedBytes& bytes, int format) {
     if (bytes.empty()) return false;
     if (codec.DecodeMemory(bytes.data(), bytes.size(), format)) return true;
     return format != Detect && codec.DecodeMemory(bytes.data(), bytes.size(), Detect);
@@ -63,12 +62,15 @@ double QuarterTurnOf(double rotation) {
 ImageItem::ImageItem(int x, int y, const QString& path, const QString& extension)
     : LabelItem(ItemKind::Picture) {
     data_.imageFormat = ImageFormatFromExtension(extension);
-    if (!ReadWholeFile(path, data_.imageBytes)) {
+    Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+    if (!bytes) {
         decodeOk_ = false;
+        tooLarge_ = bytes.Error() == TooLargeMessage();
         return;
     }
+    data_.imageBytes = std::move(bytes).Value();
     // One decode serves as both the check and the kept picture.
-    auto codec = std::make_unique<ImageCodec>(data_.imageFormat);
+    auto codec = std::make_shared<ImageCodec>(data_.imageFormat);
     if (!DecodeBytes(*codec, data_.imageBytes, data_.imageFormat)) {
         decodeOk_ = false;
         return;
@@ -80,6 +82,20 @@ ImageItem::ImageItem(int x, int y, const QString& path, const QString& extension
     picture_ = std::move(codec);
     data_.rect = {x, y, ClampToInt32(std::int64_t{x} + picture_->Width()),
                   ClampToInt32(std::int64_t{y} + picture_->Height())};
+}
+
+Result<std::unique_ptr<ImageItem>> ImageItem::Load(int x, int y, const QString& path,
+                                                   const QString& extension) {
+    auto item = std::make_unique<ImageItem>(x, y, path, extension);
+    if (item->tooLarge_) return Failure(TooLargeMessage());
+    if (!item->decodeOk_) return Failure(QStringLiteral("The picture cannot be read."));
+    return item;
+}
+
+QString ImageItem::TooLargeMessage() {
+    return QStringLiteral("The picture file is too large to be placed on a label (at most %1 "
+                          "MB).")
+        .arg(kMaxPictureFileBytes / (1024 * 1024));
 }
 
 ImageItem::ImageItem(const ItemData& data) : LabelItem(ItemKind::Picture) {
@@ -94,23 +110,14 @@ ImageItem::ImageItem(const std::uint8_t* record, std::size_t length)
     RebuildPicture();
 }
 
-ImageItem::ImageItem(const ImageItem& other) : LabelItem(other), decodeOk_(other.decodeOk_) {
-    RebuildPicture();
-}
-
-ImageItem& ImageItem::operator=(const ImageItem& other) {
-    if (this != &other) {
-        LabelItem::operator=(other);
-        decodeOk_ = other.decodeOk_;
-        RebuildPicture();
-    }
-    return *this;
-}
-
 ImageItem::~ImageItem() = default;
 
+std::unique_ptr<LabelItem> ImageItem::Clone() const {
+    return std::make_unique<ImageItem>(*this);
+}
+
 void ImageItem::RebuildPicture() {
-    auto codec = std::make_unique<ImageCodec>(data_.imageFormat);
+    auto codec = std::make_shared<ImageCodec>(data_.imageFormat);
     DecodeBytes(*codec, data_.imageBytes, data_.imageFormat);
     codec->Rotate(QuarterTurnOf(data_.rotation));
     picture_ = std::move(codec);
@@ -143,11 +150,10 @@ void ImageItem::Rotate90(double angle) {
     LabelItem::Rotate90(angle);
     // The picture takes the same quarter turn as the rectangle: the sign decides it, as
     // it does for the rectangle.
-    if (!picture_) return;
-    if (angle > 0.1)
-        picture_->Rotate(90.0);
-    else if (angle < -0.1)
-        picture_->Rotate(-90.0);
+    // Copies share the decoded picture: the turned one replaces it instead of changing it.
+    if (!picture_ || (angle <= 0.1 && angle >= -0.1)) return;
+    auto turned = std::make_shared<ImageCodec>(picture_->Format());
+    if (picture_->Rotate(angle > 0.1 ? 90.0 : -90.0, turned.get())) picture_ = std::move(turned);
 }
 
 void ImageItem::Draw(DeviceContext& dc, bool) {

@@ -4,6 +4,7 @@
 // bytes whenever the item is made, and turned with the item.
 #include "imaging/ImageCodec.h"
 #include "model/LabelItem.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -21,9 +22,19 @@ public:
     explicit ImageItem(const ItemData& data);
     // An item read back from its record (see ItemRecord.h), its picture rebuilt as above.
     ImageItem(const std::uint8_t* record, std::size_t length);
-    ImageItem(const ImageItem& other);
-    ImageItem& operator=(const ImageItem& other);
+    // Copies share the decoded picture and the stored bytes.
+    ImageItem(const ImageItem& other) = default;
+    ImageItem& operator=(const ImageItem& other) = default;
     ~ImageItem() override;
+
+    // The file constructor with the reason for a failure: a file too large to be saved in a
+    // label, or one that cannot be read or decoded.
+    static Result<std::unique_ptr<ImageItem>> Load(int x, int y, const QString& path,
+                                                   const QString& extension);
+    // What Load says of a picture file larger than a label file can hold.
+    static QString TooLargeMessage();
+
+    std::unique_ptr<LabelItem> Clone() const override;
 
     // False when the newly chosen file gave no picture.
     bool decodeOk() const { return decodeOk_; }
@@ -43,6 +54,8 @@ public:
     void Draw(DeviceContext& dc, bool inProgress) override;
 
 private:
-    std::unique_ptr<ImageCodec> picture_;
+    // Shared by copies and never changed in place once made (a turn makes a new one).
+    std::shared_ptr<ImageCodec> picture_;
     bool decodeOk_ = true;
+    bool tooLarge_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The data every label item carries. Its field order and types are those of the item
 // record in label files; the record writer stores it field by field.
+#include "model/SharedBytes.h"
 #include "platform/LogFont.h"
 #include "platform/Types.h"
 
@@ -19,6 +20,16 @@ enum class ItemKind : std::int32_t {
     Text = 7,
     TrackList = 9,
 };
+
+// Texts and track listings lay themselves out from their font; they are moved, never
+// resized by their handles.
+constexpr bool IsTextKind(ItemKind kind) {
+    return kind == ItemKind::Text || kind == ItemKind::TrackList;
+}
+// Freehand strokes and triangles scale their points from a snapshot taken by BeginReshape.
+constexpr bool IsPolyPointKind(ItemKind kind) {
+    return kind == ItemKind::Freehand || kind == ItemKind::Triangle;
+}
 
 struct ItemPoint {
     double x = 0;
@@ -64,7 +75,7 @@ struct ItemData {
     std::string text;
     std::int32_t textLength = 0;
     std::int32_t imageFormat = 0;
-    std::vector<std::uint8_t> imageBytes; // its size is the stored picture size
+    SharedBytes imageBytes; // its size is the stored picture size
     double rotation = 0.0;
     std::int32_t hasTrackText = 1;
     std::int32_t trackLayout = 1;

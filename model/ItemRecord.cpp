@@ -217,9 +217,11 @@ void LabelItem::ReadRecord(const std::uint8_t* record, std::size_t length) {
         if (imageSize != 0) {
             const std::uint64_t end = o + imageSize;
             if (end > length) return;
-            d.imageBytes.reserve(imageSize);
-            AdviseLargePages(d.imageBytes.data(), imageSize);
-            d.imageBytes.assign(p + o, p + end);
+            std::vector<std::uint8_t> picture;
+            picture.reserve(imageSize);
+            AdviseLargePages(picture.data(), imageSize);
+            picture.assign(p + o, p + end);
+            d.imageBytes = std::move(picture);
             o = end;
         }
         // A string is there when its characters are; its terminator may be missing at the

@@ -168,14 +168,18 @@ Rect LabelItem::NormalizeRect(std::int32_t l, std::int32_t t, std::int32_t r, st
     return Rect{l, t, r, b}.Normalized();
 }
 
-int LabelItem::HandleModeAt(int x, int y) const {
+LabelItem::HandleMode LabelItem::HandleModeAt(int x, int y) const {
     switch (HitTestHandle(data_.rect.Normalized(), {x, y})) {
     case TopLeft:
-    case BottomRight: return DiagonalMainMode;
+    case BottomRight: return HandleMode::DiagonalMain;
     case TopRight:
-    case BottomLeft: return DiagonalCrossMode;
-    default: return NoHandleMode;
+    case BottomLeft: return HandleMode::DiagonalCross;
+    default: return HandleMode::None;
     }
+}
+
+std::unique_ptr<LabelItem> LabelItem::Clone() const {
+    return std::unique_ptr<LabelItem>(new LabelItem(*this));
 }
 
 bool LabelItem::HitTestBorder(Rect r, Point pt) {

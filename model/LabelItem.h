@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class DeviceContext;
 
@@ -16,10 +17,29 @@ public:
     LabelItem(const LabelItem&) = default;
     LabelItem& operator=(const LabelItem&) = default;
 
-    // Handle indices returned by HitTestHandle, and the handles Resize takes.
+    // The corner squares HitTestHandle finds.
     enum Corner { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3, NoHandle = 4 };
-    // Editing modes returned by HandleModeAt.
-    enum HandleMode { DiagonalMainMode = 3, DiagonalCrossMode = 4, NoHandleMode = 6 };
+    // What Resize takes: a corner that follows the mouse, or for freehand strokes and
+    // triangles a point to add or the pending point that follows the mouse.
+    enum ResizeHandle : int {
+        PendingPointHandle = -1,
+        NewPointHandle = 0,
+        TopLeftHandle = 1,
+        TopRightHandle = 2,
+        BottomRightHandle = 3,
+        BottomLeftHandle = 4,
+    };
+    // The Resize handle that drags a corner.
+    static constexpr ResizeHandle HandleOfCorner(Corner corner) {
+        switch (corner) {
+        case TopLeft: return TopLeftHandle;
+        case TopRight: return TopRightHandle;
+        case BottomLeft: return BottomLeftHandle;
+        default: return BottomRightHandle;
+        }
+    }
+    // The diagonal along which the handle under a point resizes, as HandleModeAt finds it.
+    enum class HandleMode { None, DiagonalMain, DiagonalCross };
     static constexpr COLORREF kHandleColor = RGB(0, 168, 255);
     static constexpr COLORREF kTextHandleColor = RGB(153, 51, 51);
     static constexpr int kHandleHalf = 3;
@@ -49,10 +69,15 @@ public:
     virtual void Draw(DeviceContext& dc, bool inProgress);
 
     std::int32_t GetKind() const { return data_.kind; }
+    ItemKind Kind() const { return static_cast<ItemKind>(data_.kind); }
+
+    // An independent copy of the same class that draws the same. Copies share what never
+    // changes in place (picture bytes, decoded pictures), so copying is cheap.
+    virtual std::unique_ptr<LabelItem> Clone() const;
     Rect GetRect() const { return data_.rect; }
     static Rect NormalizeRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b);
-    // The editing mode the handle under (x, y) selects.
-    int HandleModeAt(int x, int y) const;
+    // The diagonal of the handle under (x, y) of the normalised rectangle.
+    HandleMode HandleModeAt(int x, int y) const;
     // Whether pt lies in one of the 6-unit strips centred on the edges of rect.
     static bool HitTestBorder(Rect rect, Point pt);
 

@@ -516,3 +516,22 @@ void TriangleItem::Draw(DeviceContext& dc, bool inProgress) {
         DrawFilled(dc);
     dc.RestoreDC(saved);
 }
+
+std::unique_ptr<LabelItem> LineItem::Clone() const {
+    return std::make_unique<LineItem>(*this);
+}
+std::unique_ptr<LabelItem> EllipseItem::Clone() const {
+    return std::make_unique<EllipseItem>(*this);
+}
+std::unique_ptr<LabelItem> CircleItem::Clone() const {
+    return std::make_unique<CircleItem>(*this);
+}
+std::unique_ptr<LabelItem> RectangleItem::Clone() const {
+    return std::make_unique<RectangleItem>(*this);
+}
+std::unique_ptr<LabelItem> FreehandItem::Clone() const {
+    return std::make_unique<FreehandItem>(*this);
+}
+std::unique_ptr<LabelItem> TriangleItem::Clone() const {
+    return std::make_unique<TriangleItem>(*this);
+}

@@ -15,6 +15,7 @@ void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bott
 
 class LineItem : public LabelItem {
 public:
+    std::unique_ptr<LabelItem> Clone() const override;
     LineItem(int x1, int y1, int x2, int y2, COLORREF lineColor, COLORREF fillColor);
     // An item read back from its record (see ItemRecord.h).
     LineItem(const std::uint8_t* record, std::size_t length);
@@ -40,6 +41,7 @@ protected:
 
 class EllipseItem : public BoxShapeItem {
 public:
+    std::unique_ptr<LabelItem> Clone() const override;
     EllipseItem(int x1, int y1, int x2, int y2, COLORREF lineColor, COLORREF fillColor);
     EllipseItem(const std::uint8_t* record, std::size_t length);
     void Draw(DeviceContext& dc, bool inProgress) override;
@@ -52,6 +54,7 @@ protected:
 
 class CircleItem : public EllipseItem {
 public:
+    std::unique_ptr<LabelItem> Clone() const override;
     CircleItem(int x, int y, int diameter, COLORREF lineColor, COLORREF fillColor);
     CircleItem(const std::uint8_t* record, std::size_t length);
     // The dragged corner moves along the diagonal so the box stays square.
@@ -62,6 +65,7 @@ public:
 
 class RectangleItem : public BoxShapeItem {
 public:
+    std::unique_ptr<LabelItem> Clone() const override;
     RectangleItem(int x1, int y1, int x2, int y2, COLORREF lineColor, COLORREF fillColor);
     RectangleItem(const std::uint8_t* record, std::size_t length);
     void Draw(DeviceContext& dc, bool inProgress) override;
@@ -87,6 +91,7 @@ protected:
 
 class FreehandItem : public PolyPointItem {
 public:
+    std::unique_ptr<LabelItem> Clone() const override;
     FreehandItem(int x, int y, COLORREF lineColor);
     // Read back with an empty reshape snapshot.
     FreehandItem(const std::uint8_t* record, std::size_t length);
@@ -97,6 +102,7 @@ public:
 
 class TriangleItem : public PolyPointItem {
 public:
+    std::unique_ptr<LabelItem> Clone() const override;
     TriangleItem(int x, int y, COLORREF lineColor, COLORREF fillColor);
     // Read back with an empty reshape snapshot. The pending point is not saved; it is put
     // on the last corner, so a triangle saved before its third corner shows no edge

@@ -234,3 +234,7 @@ void TextItem::Draw(DeviceContext& dc, bool) {
         dc.TextOut(line.origin.x, line.origin.y, line.text);
     dc.RestoreDC(saved);
 }
+
+std::unique_ptr<LabelItem> TextItem::Clone() const {
+    return std::make_unique<TextItem>(*this);
+}

@@ -28,6 +28,7 @@ struct TextLayout {
 
 class TextItem : public LabelItem {
 public:
+    std::unique_ptr<LabelItem> Clone() const override;
     // Every tab of text becomes eight spaces.
     TextItem(int x1, int y1, int x2, int y2, COLORREF lineColor, COLORREF fillColor,
              std::string_view text, const LogFont& font);

@@ -189,7 +189,12 @@ void TrackListItem::MeasureTracks(DeviceContext& dc) {
 }
 
 void TrackListItem::Draw(DeviceContext& dc, bool inProgress) {
+    // Drawing never lays the listing out: whoever changes its rows measures it, so what is
+    // saved never depends on what was last painted.
     if (!HasTrackText()) return;
-    MeasureTracks(dc);
     TextItem::Draw(dc, inProgress);
+}
+
+std::unique_ptr<LabelItem> TrackListItem::Clone() const {
+    return std::make_unique<TrackListItem>(*this);
 }

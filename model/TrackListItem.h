@@ -8,6 +8,7 @@
 
 class TrackListItem : public TextItem {
 public:
+    std::unique_ptr<LabelItem> Clone() const override;
     static constexpr int kInitialRows = 30;
 
     // Starts with rows numbered 1 to 30 and nothing else, in the default listing font.

@@ -54,6 +54,14 @@ int ModeOfHandle(int handle) {
     }
 }
 
+int CursorOfHandleMode(LabelItem::HandleMode mode) {
+    switch (mode) {
+    case LabelItem::HandleMode::DiagonalMain: return CVellumarkView::SizeNwseCursor;
+    case LabelItem::HandleMode::DiagonalCross: return CVellumarkView::SizeNeswCursor;
+    default: return CVellumarkView::UnchangedCursor;
+    }
+}
+
 // The gallery marks its user folders with this suffix; the file lives in the folder
 // without it.
 const QString kGalleryUserMarker = QStringLiteral("-USER");
@@ -212,7 +220,7 @@ void CVellumarkView::OnLButtonDown(QPoint client) {
                 if (handle == LabelItem::NoHandle) continue;
                 dragMode = ModeOfHandle(handle);
                 if (IsPolyPoint(*item)) item->BeginReshape();
-                cursorKind = item->HandleModeAt(x, y);
+                cursorKind = CursorOfHandleMode(item->HandleModeAt(x, y));
                 ApplyCursor();
                 selectedIndex = i;
             }
@@ -352,7 +360,7 @@ void CVellumarkView::DragTo(Point p) {
         if (item->HitTest(x, y)) {
             cursorKind = SizeAllCursor;
         } else {
-            cursorKind = item->HandleModeAt(x, y);
+            cursorKind = CursorOfHandleMode(item->HandleModeAt(x, y));
             if (cursorKind == UnchangedCursor) CursorForTool();
         }
     }

@@ -139,11 +139,15 @@ TEST(ImageItem, AQuarterTurnTurnsRectangleAndPictureButNeverTheBytes) {
     EXPECT_EQ(picture->GetPicture().ColorAt(0, 0), kBlue);
     EXPECT_EQ(picture->GetPicture().ColorAt(199, 0), kRed);
 
+    // A turn makes a new picture: a copy made before keeps the picture it shares.
+    const std::unique_ptr<LabelItem> before = item.Clone();
     item.Rotate90(-90.0);
+    picture = item.GetPicture();
     EXPECT_EQ(picture->Width(), 300u);
     EXPECT_EQ(picture->GetPicture().ColorAt(0, 0), kRed);
+    EXPECT_EQ(static_cast<const ImageItem&>(*before).GetPicture()->Width(), 200u);
     item.Rotate90(0.05); // no turn
-    EXPECT_EQ(picture->Width(), 300u);
+    EXPECT_EQ(item.GetPicture()->Width(), 300u);
 }
 
 TEST(ImageItem, AnItemReadBackTurnsItsPictureOnceByTheStoredRotation) {
@@ -176,14 +180,16 @@ TEST(ImageItem, AnItemReadBackTurnsItsPictureOnceByTheStoredRotation) {
 
     // Bytes that no longer decode give an empty picture that draws nothing.
     ItemData broken = original.Data();
-    broken.imageBytes.resize(10);
+    broken.imageBytes = std::vector<std::uint8_t>(original.Data().imageBytes.begin(),
+                                                  original.Data().imageBytes.begin() + 10);
     const ImageItem empty(broken);
     ASSERT_NE(empty.GetPicture(), nullptr);
     EXPECT_FALSE(empty.GetPicture()->IsValid());
 
+    // A copy shares the decoded picture instead of decoding the bytes again.
     const ImageItem copy(rebuilt);
-    EXPECT_EQ(copy.GetPicture()->Height(), 4u);
-    EXPECT_NE(copy.GetPicture(), rebuilt.GetPicture());
+    EXPECT_EQ(copy.GetPicture(), rebuilt.GetPicture());
+    EXPECT_EQ(copy.Data(), rebuilt.Data());
 }
 
 TEST(ImageItem, ResizeMovesOneCornerFreelyAndDrawingStaysUpright) {

@@ -262,7 +262,7 @@ TEST_F(FileFixture, WhatNoReaderTakesBackIsRefusedBeforeTheDiskIsTouched) {
 
     ItemData huge;
     huge.kind = static_cast<std::int32_t>(ItemKind::Picture);
-    huge.imageBytes.assign(kMaxRecordSize, 0x42);
+    huge.imageBytes = std::vector<std::uint8_t>(kMaxRecordSize, 0x42);
     doc.Pages()[1]->items.push_back(std::make_unique<ImageItem>(huge));
     doc.SetModifiedFlag(true);
     {

@@ -58,11 +58,11 @@ TEST(LabelItem, HandleSquaresHaveExclusiveRightAndBottomEdges) {
 
 TEST(LabelItem, HandleModesFollowTheDiagonals) {
     const TwoPointItem item(110, 70, 10, 20); // un-normalised: modes use the ordered box
-    EXPECT_EQ(item.HandleModeAt(10, 20), LabelItem::DiagonalMainMode);
-    EXPECT_EQ(item.HandleModeAt(110, 70), LabelItem::DiagonalMainMode);
-    EXPECT_EQ(item.HandleModeAt(110, 20), LabelItem::DiagonalCrossMode);
-    EXPECT_EQ(item.HandleModeAt(10, 70), LabelItem::DiagonalCrossMode);
-    EXPECT_EQ(item.HandleModeAt(60, 45), LabelItem::NoHandleMode);
+    EXPECT_EQ(item.HandleModeAt(10, 20), LabelItem::HandleMode::DiagonalMain);
+    EXPECT_EQ(item.HandleModeAt(110, 70), LabelItem::HandleMode::DiagonalMain);
+    EXPECT_EQ(item.HandleModeAt(110, 20), LabelItem::HandleMode::DiagonalCross);
+    EXPECT_EQ(item.HandleModeAt(10, 70), LabelItem::HandleMode::DiagonalCross);
+    EXPECT_EQ(item.HandleModeAt(60, 45), LabelItem::HandleMode::None);
 }
 
 TEST(LabelItem, HitTestWidensZeroSizedBoxes) {

@@ -370,7 +370,7 @@ TEST(RecordRead, ARecordKeepsOnlyWhatItProvablyHolds) {
     // A stroke of two points with picture bytes, a text and a title column: every part.
     FreehandItem item(1, 2, RGB(1, 2, 3));
     item.Resize(0, 3, 4);
-    item.Data().imageBytes = {1, 2, 3, 4};
+    item.Data().imageBytes = std::vector<std::uint8_t>{1, 2, 3, 4};
     item.Data().text = "abc";
     item.Data().textLength = 3;
     item.Data().trackTitles = {"xy", 3};
@@ -598,7 +598,7 @@ TEST(RecordWrite, StringPartsAlwaysEndInANulAndNegativeLengthsAreAbsent) {
 TEST(RecordWrite, APageNoReaderWouldTakeIsRefusedBeforeAnyByteIsWritten) {
     // A picture whose record is exactly the largest a reader accepts, and one byte more.
     auto atLimit = std::make_unique<ImageItem>(ItemData{});
-    atLimit->Data().imageBytes.assign(kMaxRecordSize - 224, 0xAB);
+    atLimit->Data().imageBytes = std::vector<std::uint8_t>(kMaxRecordSize - 224, 0xAB);
     EXPECT_EQ(atLimit->RecordSize(), kMaxRecordSize);
     {
         auto page = NewPage();
@@ -612,7 +612,7 @@ TEST(RecordWrite, APageNoReaderWouldTakeIsRefusedBeforeAnyByteIsWritten) {
     }
 
     auto overLimit = std::make_unique<ImageItem>(ItemData{});
-    overLimit->Data().imageBytes.assign(kMaxRecordSize - 223, 0xAB);
+    overLimit->Data().imageBytes = std::vector<std::uint8_t>(kMaxRecordSize - 223, 0xAB);
     // Lengths whose sum wraps 32 bits must not look small.
     auto wrapping = std::make_unique<TextItem>(0, 0, 1, 1, 0, 0, "x", LogFont{});
     wrapping->Data().textLength = 0x7FFFFFFF;

@@ -517,12 +517,14 @@ TEST(TrackListItem, MeasuringFitsTheBoxOnceAfterRowsAreAdded) {
     item.MeasureTracks(c.dc); // nothing added since: the box stays
     EXPECT_EQ(item.GetRect(), (Rect{20, 20, 300, 300}));
 
-    // Drawing measures first when a row was added.
+    // Drawing never lays out: the box changes only when the rows' owner measures.
     item.AppendTrack("31", "A much longer title than before", "", "", "");
     item.Draw(c.dc, false);
-    EXPECT_FALSE(item.LayoutPending());
-    EXPECT_EQ(item.GetRect().bottom, 20 + 3 * wide.cy);
+    EXPECT_TRUE(item.LayoutPending());
+    EXPECT_EQ(item.GetRect(), (Rect{20, 20, 300, 300}));
     EXPECT_FALSE(c.Ink().isNull());
+    item.MeasureTracks(c.dc);
+    EXPECT_EQ(item.GetRect().bottom, 20 + 3 * wide.cy);
 
     // A listing laid out by the page keeps its box.
     TrackListItem fixed = ListingOf({{"1", "A"}});
