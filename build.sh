@@ -67,9 +67,9 @@ run)
         exec "$BUILD_DIR/bin/vellumark" "${@:2}"
     fi
     echo "The main window is not built yet; opening a new standard CD project in the label"
-    echo "view's test window instead ($BUILD_DIR/bin/vellumark-cli view --new 0)."
+    echo "view's test window instead ($BUILD_DIR/bin/vellumark-viewhost --new 0)."
     echo "The batch tool: $BUILD_DIR/bin/vellumark-cli --help"
-    exec "$BUILD_DIR/bin/vellumark-cli" view --new 0
+    exec "$BUILD_DIR/bin/vellumark-viewhost" --new 0 "${@:2}"
     ;;
 test)
     install_missing
@@ -90,8 +90,6 @@ bench)
     install_missing
     configure_and_build -DVELLUMARK_BENCH=ON -DVELLUMARK_TESTS=OFF
     "$BUILD_DIR/bin/vellumark-bench" "${@:2}"
-    # The view paints widgets, which need their own application object: a second program.
-    "$BUILD_DIR/bin/vellumark-view-bench" "${@:2}"
     ;;
 fuzz)
     install_missing

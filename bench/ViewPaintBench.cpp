@@ -1,20 +1,20 @@
-// Painting a busy back cover through the label view, as every repaint of the window does:
-// 200 items (shapes, 20 texts, 5 large pictures) into a full-HD client area. The goal is a
-// paint within one 60 Hz frame (16 ms) at zoom 1.
-//
-// The view is a widget, so this program has its own main with a QApplication.
+// Painting a busy back cover as every repaint of the label view does: 200 items (shapes,
+// 20 texts, 5 pictures of 2000 x 2000) into a full-HD client area, at zoom 1, 4 and 16, and
+// one step of a drag. The page renderer and editor are headless: no widgets are involved.
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
 #include "model/ImageItem.h"
+#include "model/LabelContext.h"
 #include "model/ShapeItems.h"
 #include "model/TextItem.h"
 #include "model/TrackListItem.h"
 #include "platform/DeviceContext.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
-#include "view/CVellumarkView.h"
+#include "view/PageEditor.h"
+#include "view/PageRenderer.h"
 
-#include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -37,18 +37,36 @@ std::vector<std::uint8_t> PngBytes(int w, int h) {
     return {bytes.begin(), bytes.end()};
 }
 
+// A "VmRSS:" or "VmHWM:" figure of this process, in bytes.
+std::int64_t ProcStatus(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ')[0].toLongLong() * 1024;
+    return -1;
+}
+
+// Starts a new peak of the resident set (Linux: "5" to clear_refs resets VmHWM).
+bool ResetPeakMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+constexpr Size kClient{1920, 1080};
+
 struct BusyBackCover {
     LabelTemplateCatalogue catalogue{QStringLiteral(VM_SHIPPED_DATA_DIR "/lbl.ani")};
     CatalogueLabelContext context{catalogue, StandardCd};
     CVellumarkDoc doc{context};
-    CVellumarkView view{&doc};
+    PageEditor editor{&doc};
 
     BusyBackCover() {
         doc.CreatePagesForLabelType();
-        view.OnInitialUpdate();
+        editor.OnInitialUpdate();
         for (int i = 0; i < static_cast<int>(doc.Pages().size()); ++i)
-            if (doc.Pages()[i]->coverSide == BackCover) view.SwitchToPage(i);
-        CoverPage& page = *view.page;
+            if (doc.Pages()[i]->coverSide == BackCover) editor.SwitchToPage(i);
+        CoverPage& page = *editor.Page();
         const int W = std::max(page.design.width, 50), H = std::max(page.design.height, 50);
         std::mt19937 rng(20261211);
         auto coord = [&](int limit) {
@@ -94,63 +112,71 @@ struct BusyBackCover {
                 }
             }
         }
-        view.SetClientSize(1920, 1080);
+        editor.SetClientSize(kClient);
+    }
+
+    // The window over the middle of the zoomed page, where most items show.
+    void ScrollToMiddle() {
+        const PageMetrics& m = editor.Metrics();
+        editor.SetScrollPosition({(m.width - kClient.cx) / 2, (m.height - kClient.cy) / 2});
     }
 };
 
-void Paint(benchmark::State& state, int zoomSteps, bool drag) {
+void Paint(benchmark::State& state, int zoom, bool drag) {
     BusyBackCover cover;
-    for (int i = 0; i < zoomSteps; ++i)
-        cover.view.ZoomIn();
-    const Size size = cover.view.BufferSize();
-    QImage target(size.cx, size.cy, QImage::Format_RGB32);
+    while (cover.editor.Zoom() < zoom)
+        cover.editor.ZoomIn();
+    cover.ScrollToMiddle();
+    QImage target(kClient.cx, kClient.cy, QImage::Format_RGB32);
     DeviceContext dc(target);
-    cover.view.selectedIndex = 10;
+    cover.editor.SelectItem(10);
     QPoint at;
     if (drag) {
-        // Grab the item under the centre of item 10 as a press of the Select tool does.
-        const Rect r = cover.view.page->items[10]->GetRect();
-        cover.view.OnDraw(dc); // lays the page out: the origin is known from here on
-        at = QPoint(cover.view.originX + (r.left + r.right) / 2,
-                    cover.view.originY + (r.top + r.bottom) / 2);
-        cover.view.OnLButtonDown(at);
+        // Grab item 10 by its middle as a press of the Select tool does.
+        const Rect r = cover.editor.Page()->items[10]->GetRect();
+        at = cover.editor.DesignToClient({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        cover.editor.OnLButtonDown(at);
     }
+    // The growth of the resident set while one paint runs: what a paint costs in memory.
+    PageRenderer::Paint(dc, cover.editor.Scene());
+    const std::int64_t before = ProcStatus("VmRSS:");
+    const bool measured = ResetPeakMemory();
+    PageRenderer::Paint(dc, cover.editor.Scene());
+    if (measured) state.counters["paintPeakKiB"] = double(ProcStatus("VmHWM:") - before) / 1024;
+
     int step = 1;
     for (auto _ : state) {
         if (drag) {
             // One mouse move of a drag: the selected item moves, the view repaints.
             at += QPoint(step, step);
-            cover.view.OnMouseMove(at);
+            cover.editor.OnMouseMove(at);
             step = -step;
         }
-        cover.view.OnDraw(dc);
+        PageRenderer::Paint(dc, cover.editor.Scene());
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.counters["pixels"] = double(size.cx) * size.cy;
 }
 
 void BM_ViewPaintBackCoverZoom1(benchmark::State& s) {
-    Paint(s, 0, false);
+    Paint(s, 1, false);
 }
 void BM_ViewPaintBackCoverZoom4(benchmark::State& s) {
-    Paint(s, 2, false);
+    Paint(s, 4, false);
 }
-void BM_ViewDragStepZoom1(benchmark::State& s) {
-    Paint(s, 0, true);
+void BM_ViewPaintBackCoverZoom16(benchmark::State& s) {
+    Paint(s, 16, false);
+}
+void BM_ViewPaintBackCoverZoom32(benchmark::State& s) {
+    Paint(s, 32, false);
+}
+void BM_ViewDragStepBackCover(benchmark::State& s) {
+    Paint(s, 1, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_ViewPaintBackCoverZoom1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewPaintBackCoverZoom4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewDragStepZoom1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK(BM_ViewPaintBackCoverZoom16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPaintBackCoverZoom32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewDragStepBackCover)->Unit(benchmark::kMillisecond);

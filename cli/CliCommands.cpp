@@ -1,6 +1,5 @@
 #include "cli/CliCommands.h"
 
-#include "cli/ViewHost.h"
 #include "imaging/ImageCodec.h"
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
@@ -9,7 +8,9 @@
 #include "platform/DeviceContext.h"
 #include "platform/Ui.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
-#include "view/CVellumarkView.h"
+#include "view/PageEditor.h"
+#include "view/PageRenderer.h"
+#include "view/PrintRender.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,10 @@
 
 namespace cli {
 namespace {
+
+// A render larger than this (256 MB of pixels) is refused: a whole page at a deep zoom is
+// rendered a window at a time.
+constexpr std::int64_t kMaxRenderPixels = 64LL * 1024 * 1024;
 
 const char* const kUsage =
     "usage: vellumark-cli COMMAND [options]\n"
@@ -44,12 +49,10 @@ const char* const kUsage =
     "  render FILE.vlm PAGE OUT.png [--catalogue FILE] [--zoom N] [--width W --height H]\n"
     "         [--print --dpi D]\n"
     "                                      page PAGE (from 0) as the label view paints\n"
-    "                                      it, as PNG: zoom N (1, 2, 4, ...), centred in a\n"
-    "                                      W x H client area; --print paints it as printed\n"
-    "                                      on a printer of D dpi\n"
-    "  view (FILE.vlm | --new TYPE) [--catalogue FILE]\n"
-    "                                      a window with the label view over a project, to\n"
-    "                                      draw and edit it (needs a display); Ctrl+S saves\n";
+    "                                      it, as PNG: zoom N (1, 2, 4, ... 32), what a\n"
+    "                                      W x H window shows scrolled to the top-left\n"
+    "                                      corner (default: the whole page); --print paints\n"
+    "                                      it as printed on a printer of D dpi\n";
 
 struct Options {
     QStringList positional;
@@ -66,8 +69,6 @@ struct Options {
     std::optional<QString> height;
     std::optional<QString> dpi;
     bool print = false;
-    // view
-    std::optional<QString> newType;
 };
 
 // Splits arguments into positionals and options with a value ("--name VALUE" or
@@ -87,7 +88,6 @@ QString ParseOptions(const QStringList& args, Options& opts) {
         {"--width", &Options::width, "a width in pixels"},
         {"--height", &Options::height, "a height in pixels"},
         {"--dpi", &Options::dpi, "a resolution"},
-        {"--new", &Options::newType, "a label type"},
     };
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -119,8 +119,7 @@ QString ParseOptions(const QStringList& args, Options& opts) {
 }
 
 // The options a command does not take are errors, not silently ignored.
-QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool output, bool render,
-                     bool view) {
+QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool output, bool render) {
     if (!catalogue && opts.catalogue)
         return QStringLiteral("--catalogue is not an option of this command");
     if (!output && opts.output) return QStringLiteral("-o is only for new");
@@ -129,7 +128,6 @@ QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool out
         if (opts.rotate) return QStringLiteral("--rotate is only for picture");
         if (opts.png) return QStringLiteral("--png is only for picture");
     }
-    if (opts.newType && !view) return QStringLiteral("--new is only for view");
     if (!render) {
         if (opts.zoom) return QStringLiteral("--zoom is only for render");
         if (opts.width || opts.height)
@@ -370,28 +368,6 @@ std::optional<int> ParseBounded(const QString& text, int lo, int hi) {
     return v;
 }
 
-int View(const Options& opts, QTextStream& err) {
-    if (opts.positional.size() + (opts.newType ? 1 : 0) != 1) {
-        err << "vellumark-cli: view needs one label file, or --new and a label type\n";
-        return Usage;
-    }
-    std::optional<int> type;
-    if (opts.newType && !(type = ParseLabelType(*opts.newType, err))) return Usage;
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        err << "vellumark-cli: view needs a display, not the offscreen platform\n";
-        return Failed;
-    }
-    if (type) {
-        const auto label = CreateLabel(opts, *type, err);
-        if (!label) return Failed;
-        return RunViewHost(label->doc, QString());
-    }
-    const QString path = opts.positional.front();
-    const auto label = OpenLabel(opts, path, err);
-    if (!label) return Failed;
-    return RunViewHost(label->doc, path);
-}
-
 int Render(const Options& opts, QTextStream& out, QTextStream& err) {
     if (opts.positional.size() != 3) {
         err << "vellumark-cli: render needs a label file, a page number and the PNG to write\n";
@@ -406,9 +382,10 @@ int Render(const Options& opts, QTextStream& out, QTextStream& err) {
     }
     int zoom = 1;
     if (opts.zoom) {
-        const auto z = ParseBounded(*opts.zoom, 1, 64);
+        const auto z = ParseBounded(*opts.zoom, 1, PageEditor::kMaxZoom);
         if (!z || (*z & (*z - 1)) != 0) {
-            err << "vellumark-cli: bad zoom: " << *opts.zoom << " (1, 2, 4, ... 64)\n";
+            err << "vellumark-cli: bad zoom: " << *opts.zoom << " (1, 2, 4, ... "
+                << PageEditor::kMaxZoom << ")\n";
             return Usage;
         }
         zoom = *z;
@@ -452,25 +429,33 @@ int Render(const Options& opts, QTextStream& out, QTextStream& err) {
     }
 
     // As the program shows a page: bound to the view, then switched to.
-    CVellumarkView view(&doc);
-    view.OnInitialUpdate();
-    view.SwitchToPage(*pageIndex);
+    PageEditor editor(&doc);
+    editor.OnInitialUpdate();
+    editor.SwitchToPage(*pageIndex);
+    const CoverPage& page = *editor.Page();
     QImage image;
+    PrintRender plan;
     if (dpi) {
-        const PrintRender plan = ComputePrintRender(*view.page, *dpi, *dpi);
-        view.printMetrics = plan.printMetrics;
-        view.printScaleExponent = plan.printScaleExponent;
-        view.hideSelection = true;
-        view.printMode = true;
-        image = view.Render(*dpi);
-        view.printMode = false;
-        view.hideSelection = false;
+        plan = ComputePrintRender(page, *dpi, *dpi);
+        image = RenderPageForPrint(page, plan, *dpi);
     } else {
-        for (int z = zoom; z > 1; z /= 2)
-            view.ZoomIn();
-        view.SetClientSize(width.value_or(view.metrics.width),
-                           height.value_or(view.metrics.height));
-        image = view.Render();
+        while (editor.Zoom() < zoom)
+            editor.ZoomIn();
+        const Size client{width.value_or(editor.Metrics().width),
+                          height.value_or(editor.Metrics().height)};
+        if (client.cx <= 0 || client.cy <= 0 ||
+            std::int64_t{client.cx} * client.cy > kMaxRenderPixels) {
+            err << "vellumark-cli: page " << *pageIndex << " at zoom " << zoom << " would be "
+                << client.cx << " x " << client.cy
+                << " pixels; give --width and --height for a window of it\n";
+            return Failed;
+        }
+        editor.SetClientSize(client);
+        image = QImage(client.cx, client.cy, QImage::Format_RGB32);
+        if (!image.isNull()) {
+            DeviceContext dc(image, 96, 96);
+            PageRenderer::Paint(dc, editor.Scene());
+        }
     }
     if (image.isNull()) {
         err << "vellumark-cli: page " << *pageIndex << " is empty or too large to render\n";
@@ -483,11 +468,11 @@ int Render(const Options& opts, QTextStream& out, QTextStream& err) {
     }
     QJsonObject result;
     result[QStringLiteral("page")] = *pageIndex;
-    result[QStringLiteral("coverSide")] = static_cast<int>(view.page->coverSide);
+    result[QStringLiteral("coverSide")] = static_cast<int>(page.coverSide);
     result[QStringLiteral("width")] = image.width();
     result[QStringLiteral("height")] = image.height();
-    result[QStringLiteral("zoom")] = dpi ? (1 << view.printScaleExponent) : zoom;
-    if (dpi) result[QStringLiteral("printScaleExponent")] = view.printScaleExponent;
+    result[QStringLiteral("zoom")] = dpi ? (1 << plan.printScaleExponent) : zoom;
+    if (dpi) result[QStringLiteral("printScaleExponent")] = plan.printScaleExponent;
     PrintJson(out, result);
     return Ok;
 }
@@ -509,13 +494,12 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     const bool known = command == QLatin1String("templates") || command == QLatin1String("new") ||
                        command == QLatin1String("picture") || command == QLatin1String("info") ||
-                       command == QLatin1String("convert") || command == QLatin1String("render") ||
-                       command == QLatin1String("view");
+                       command == QLatin1String("convert") || command == QLatin1String("render");
     if (known) {
         const bool picture = command == QLatin1String("picture");
         const QString misplaced =
             RejectOthers(opts, !picture, picture, command == QLatin1String("new"),
-                         command == QLatin1String("render"), command == QLatin1String("view"));
+                         command == QLatin1String("render"));
         if (!misplaced.isEmpty()) {
             err << "vellumark-cli: " << misplaced << "\n";
             return Usage;
@@ -527,7 +511,6 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (command == QLatin1String("info")) return Info(opts, out, err);
     if (command == QLatin1String("convert")) return Convert(opts, out, err);
     if (command == QLatin1String("render")) return Render(opts, out, err);
-    if (command == QLatin1String("view")) return View(opts, err);
     err << "vellumark-cli: unknown command: " << command << " (try --help)\n";
     return Usage;
 }

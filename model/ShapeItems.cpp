@@ -2,8 +2,11 @@
 
 #include "platform/DeviceContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,51 @@ void DrawSmoothLine(DeviceContext& dc, int x0, int y0, int x1, int y1, COLORREF 
     px.Set(x1, y1, color);
 }
 
+namespace {
+
+using AngleRanges = std::vector<std::pair<double, double>>;
+
+// The angles in [0, 2 pi) whose cosine lies in [lo, hi].
+AngleRanges CosineRanges(double lo, double hi) {
+    constexpr double kTwoPi = 6.283185307179586;
+    lo = std::max(lo, -1.0);
+    hi = std::min(hi, 1.0);
+    if (lo > hi) return {};
+    const double a = std::acos(hi), b = std::acos(lo);
+    return {{a, b}, {kTwoPi - b, kTwoPi - a}};
+}
+
+// The angles in [0, 2 pi) whose sine lies in [lo, hi].
+AngleRanges SineRanges(double lo, double hi) {
+    constexpr double kPi = 3.141592653589793, kTwoPi = 2 * kPi;
+    lo = std::max(lo, -1.0);
+    hi = std::min(hi, 1.0);
+    if (lo > hi) return {};
+    const double a = std::asin(lo), b = std::asin(hi);
+    AngleRanges r{{kPi - b, kPi - a}};
+    // [a, b] may start below 0: its part there lies at the end of the turn.
+    if (b >= 0) r.push_back({std::max(a, 0.0), b});
+    if (a < 0) r.push_back({kTwoPi + a, kTwoPi + std::min(b, 0.0)});
+    return r;
+}
+
+AngleRanges Intersect(const AngleRanges& x, const AngleRanges& y) {
+    AngleRanges r;
+    for (const auto& [a0, a1] : x)
+        for (const auto& [b0, b1] : y)
+            if (std::max(a0, b0) <= std::min(a1, b1))
+                r.push_back({std::max(a0, b0), std::min(a1, b1)});
+    return r;
+}
+
+bool InRanges(const AngleRanges& ranges, double angle) {
+    for (const auto& [a, b] : ranges)
+        if (angle >= a && angle <= b) return true;
+    return false;
+}
+
+} // namespace
+
 void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bottom,
                        COLORREF color) {
     constexpr double kFullTurn = 6.2831855;
@@ -132,13 +180,42 @@ void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bott
     const double stepAngle = kFullTurn / (rx + ry);
     // Beyond a few million segments the outline is far larger than any surface.
     if (!(stepAngle > 1e-7)) return;
-    double px = cx + rx, py = cy;
+
+    // Only the arcs near the drawable area are drawn: a segment is at most 2 pi pixels long,
+    // so every segment that touches the area has an end within 8 pixels of it. The angles
+    // step exactly as for the whole outline, so the visible pixels are the same.
+    const Rect clip = dc.GetClipBox();
+    if (clip.IsEmpty()) return;
+    constexpr double kMargin = 8.0;
+    const AngleRanges xs =
+        rx > 0 ? CosineRanges((clip.left - kMargin - cx) / rx, (clip.right + kMargin - cx) / rx)
+        : (cx >= clip.left - kMargin && cx <= clip.right + kMargin) ? AngleRanges{{0.0, kFullTurn}}
+                                                                    : AngleRanges{};
+    const AngleRanges ys =
+        ry > 0 ? SineRanges((cy - clip.bottom - kMargin) / ry, (cy - clip.top + kMargin) / ry)
+        : (cy >= clip.top - kMargin && cy <= clip.bottom + kMargin) ? AngleRanges{{0.0, kFullTurn}}
+                                                                    : AngleRanges{};
+    const AngleRanges near = Intersect(xs, ys);
+    if (near.empty()) return;
+
+    double px = cx + rx, py = cy, previous = 0.0;
+    bool previousKnown = true;
     for (double angle = 0.0; angle < kFullTurn; angle += stepAngle) {
-        const double nx = cx + std::cos(angle) * rx;
-        const double ny = cy - std::sin(angle) * ry;
-        DrawSmoothLine(dc, Trunc(px), Trunc(py), Trunc(nx), Trunc(ny), color);
-        px = nx;
-        py = ny;
+        if (InRanges(near, angle) || InRanges(near, previous)) {
+            if (!previousKnown) {
+                px = cx + std::cos(previous) * rx;
+                py = cy - std::sin(previous) * ry;
+            }
+            const double nx = cx + std::cos(angle) * rx;
+            const double ny = cy - std::sin(angle) * ry;
+            DrawSmoothLine(dc, Trunc(px), Trunc(py), Trunc(nx), Trunc(ny), color);
+            px = nx;
+            py = ny;
+            previousKnown = true;
+        } else {
+            previousKnown = false;
+        }
+        previous = angle;
     }
 }
 

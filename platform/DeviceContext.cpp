@@ -69,9 +69,16 @@ QRegion Rectangle(const Rect& r) {
 }
 
 QRegion Ellipse(const Rect& r) {
+    return Ellipse(r, r.Normalized());
+}
+
+QRegion Ellipse(const Rect& r, const Rect& within) {
     const Rect n = r.Normalized();
+    const Rect w = within.Normalized();
     std::vector<QRect> rows;
-    EllipseRuns(n.left, n.top, n.right, n.bottom, n.top, n.bottom, [&](int y, int x0, int x1) {
+    EllipseRuns(n.left, n.top, n.right, n.bottom, w.top, w.bottom, [&](int y, int x0, int x1) {
+        x0 = std::max(x0, w.left);
+        x1 = std::min(x1, w.right);
         if (x1 > x0) rows.emplace_back(x0, y, x1 - x0, 1);
     });
     return RegionFromRows(rows);

@@ -60,12 +60,6 @@ struct Brush {
     friend bool operator==(const Brush&, const Brush&) = default;
 };
 
-struct Size {
-    std::int32_t cx = 0;
-    std::int32_t cy = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
-
 struct TextMetrics {
     int height = 0; // ascent + descent
     int ascent = 0;
@@ -80,6 +74,9 @@ struct TextMetrics {
 namespace regions {
 QRegion Rectangle(const Rect& r);
 QRegion Ellipse(const Rect& r);
+// The part of the ellipse region that lies within a rectangle, built from those rows only:
+// a huge ellipse of which a window shows a corner costs only that window.
+QRegion Ellipse(const Rect& r, const Rect& within);
 QRegion Polygon(const Point* points, int count, int fillMode);
 } // namespace regions
 

@@ -25,6 +25,12 @@ struct Point {
     friend constexpr bool operator==(const Point&, const Point&) = default;
 };
 
+struct Size {
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+    friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
 // Right and bottom edges are exclusive, as in GDI.
 struct Rect {
     std::int32_t left = 0;

@@ -1,106 +1,96 @@
 #include "view/CVellumarkView.h"
 
-#include "model/CVellumarkDoc.h"
-#include "model/CoverPage.h"
-#include "model/LabelItem.h"
-#include "model/ShapeItems.h"
-#include "model/TextItem.h"
-#include "model/TrackListItem.h"
 #include "platform/DeviceContext.h"
 #include "view/LabelTextEdit.h"
+#include "view/PageRenderer.h"
+#include "view/ViewCursors.h"
 
-#include <QPaintEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-#include <array>
-#include <cmath>
-#include <string>
-#include <vector>
-
 namespace {
 
-// A buffer larger than this is not attempted: the paint simply draws nothing.
-constexpr std::int64_t kMaxBufferPixels = 256LL * 1024 * 1024 / 4;
-// Print renders never need more; larger exponents only come from damaged state.
-constexpr int kMaxPrintExponent = 24;
-
-std::int32_t Trunc(double v) {
-    return TruncToInt32(v);
-}
-
-bool IsText(const LabelItem& item) {
-    const auto kind = static_cast<ItemKind>(item.GetKind());
-    return kind == ItemKind::Text || kind == ItemKind::TrackList;
-}
-
-bool IsPolyPoint(const LabelItem& item) {
-    const auto kind = static_cast<ItemKind>(item.GetKind());
-    return kind == ItemKind::Freehand || kind == ItemKind::Triangle;
-}
-
-// Per axis: the client extent when the page fits in it (the page centred), else the page's.
-struct Layout {
-    Size buffer;
-    int originX = 0, originY = 0;
+// The entries of the context menu, in order; 0 is a separator. The "Size Image to Fit"
+// pop-up comes first.
+struct MenuEntry {
+    cmd::CommandId id;
+    const char* text;
 };
 
-Layout LayOut(Size client, const PageMetrics& m, bool printMode) {
-    Layout l;
-    if (printMode || client.cx < m.width) {
-        l.buffer.cx = m.width;
-    } else {
-        l.buffer.cx = client.cx;
-        l.originX = (client.cx - m.width) / 2;
+constexpr MenuEntry kFitEntries[] = {
+    {cmd::FitEntireLabel, "Fit Entire Label"},
+    {cmd::FitFront, "Front Only"},
+    {cmd::FitBack, "Back Only"},
+    {cmd::FitSpine, "Spine Only"},
+};
+
+constexpr MenuEntry kContextEntries[] = {
+    {cmd::Cut, "&Cut\tCtrl+X"},
+    {cmd::Copy, "&Copy\tCtrl+C"},
+    {cmd::PasteAtContextPoint, "&Paste\tCtrl+V"},
+    {cmd::Delete, "&Delete\tDel"},
+    {cmd::CommandId{}, nullptr},
+    {cmd::SendToBack, "Send To &Back"},
+    {cmd::BringToFront, "Bring To &Front"},
+    {cmd::CommandId{}, nullptr},
+    {cmd::AlignLeft, "Align Left"},
+    {cmd::AlignCenter, "Align Center"},
+    {cmd::AlignRight, "Align Right"},
+    {cmd::CommandId{}, nullptr},
+    {cmd::BackgroundColor, "Set Background Color..."},
+};
+
+std::optional<ArrowKey> ArrowOf(int key) {
+    switch (key) {
+    case Qt::Key_Left: return ArrowKey::Left;
+    case Qt::Key_Up: return ArrowKey::Up;
+    case Qt::Key_Right: return ArrowKey::Right;
+    case Qt::Key_Down: return ArrowKey::Down;
+    default: return std::nullopt;
     }
-    if (printMode || client.cy < m.height) {
-        l.buffer.cy = m.height;
-    } else {
-        l.buffer.cy = client.cy;
-        l.originY = (client.cy - m.height) / 2;
-    }
-    return l;
 }
 
 } // namespace
 
 CVellumarkView::CVellumarkView(CVellumarkDoc* document, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(document), layoutImage_(1, 1, QImage::Format_RGB32) {
-    // Every pixel is repainted from the buffers: no background erase, no flicker.
+    : QAbstractScrollArea(parent), editor_(document) {
+    // Every pixel is repainted from the buffer: no background erase, no flicker.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     // The cursor follows what lies under the mouse even without a button down.
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+
+    connect(&editor_, &PageEditor::repaintNeeded, viewport(), qOverload<>(&QWidget::update));
+    connect(&editor_, &PageEditor::extentChanged, this, [this] {
+        UpdateScrollSizes();
+        PlaceTextEditorWidget();
+    });
+    connect(&editor_, &PageEditor::cursorChanged, this, &CVellumarkView::ShowCursor);
+    connect(&editor_, &PageEditor::textEditorOpened, this, &CVellumarkView::OpenTextEditorWidget);
+    connect(&editor_, &PageEditor::textEditorChanged, this,
+            &CVellumarkView::UpdateTextEditorWidget);
+    connect(&editor_, &PageEditor::textEditorClosed, this, &CVellumarkView::CloseTextEditorWidget);
+    UpdateClientSize();
     UpdateScrollSizes();
 }
 
-CVellumarkView::~CVellumarkView() {
-    delete layoutDc_;
-}
-
-DeviceContext& CVellumarkView::LayoutDc() {
-    if (!layoutDc_) layoutDc_ = new DeviceContext(layoutImage_, 96, 96);
-    return *layoutDc_;
-}
-
-void CVellumarkView::OnInitialUpdate() {
-    if (document_ && !document_->Pages().empty()) page = document_->TakeNextQueuedPage();
-    DiscardTextEditor();
-    if (page) metrics = page->design;
-    UpdateScrollSizes();
-    if (onUpdateToolsState) onUpdateToolsState();
-    Invalidate();
-}
+CVellumarkView::~CVellumarkView() = default;
 
 // --- geometry -------------------------------------------------------------------------------
 
 void CVellumarkView::SetClientSize(int width, int height) {
     clientSize_ = Size{std::max(0, width), std::max(0, height)};
+    UpdateClientSize();
 }
 
 void CVellumarkView::ClearClientSize() {
     clientSize_.reset();
+    UpdateClientSize();
 }
 
 Size CVellumarkView::ClientSize() const {
@@ -110,445 +100,191 @@ Size CVellumarkView::ClientSize() const {
     return {s.width(), s.height()};
 }
 
-Size CVellumarkView::BufferSize() const {
-    if (!page) return {};
-    return LayOut(ClientSize(), printMode ? printMetrics : metrics, printMode).buffer;
-}
-
-Size CVellumarkView::Centre() {
-    const Layout l = LayOut(ClientSize(), metrics, printMode);
-    originX = l.originX;
-    originY = l.originY;
-    centreX = originX + metrics.width / 2;
-    centreY = originY + metrics.height / 2;
-    return l.buffer;
-}
-
-Size CVellumarkView::Recentre() {
-    const Size buffer = Centre();
-    // The text editor stays over the same place of the page when the page moves.
-    const int dx = originX - lastOriginX_, dy = originY - lastOriginY_;
-    lastOriginX_ = originX;
-    lastOriginY_ = originY;
-    if (textEditor_ && (dx != 0 || dy != 0)) textEditor_->move(textEditor_->pos() + QPoint(dx, dy));
-    return buffer;
-}
-
-void CVellumarkView::RefreshMetrics() {
-    if (page) metrics = page->design.Scaled(zoom);
-}
-
-void CVellumarkView::Invalidate() {
-    viewport()->update();
+void CVellumarkView::UpdateClientSize() {
+    editor_.SetClientSize(ClientSize());
 }
 
 void CVellumarkView::UpdateScrollSizes() {
     // The scroll range covers the zoomed page only, not the centring margins.
+    const PageMetrics& m = editor_.Metrics();
     const QSize view = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, metrics.width - view.width()));
-    verticalScrollBar()->setRange(0, std::max(0, metrics.height - view.height()));
+    horizontalScrollBar()->setRange(0, std::max(0, m.width - view.width()));
+    verticalScrollBar()->setRange(0, std::max(0, m.height - view.height()));
     horizontalScrollBar()->setPageStep(std::max(1, view.width()));
     verticalScrollBar()->setPageStep(std::max(1, view.height()));
     horizontalScrollBar()->setSingleStep(std::max(1, view.width() / 100));
     verticalScrollBar()->setSingleStep(std::max(1, view.height() / 100));
-}
-
-void CVellumarkView::ZoomIn() {
-    if (!page) return;
-    for (int* v : {&metrics.width, &metrics.height, &metrics.holeWidth, &metrics.holeHeight,
-                   &metrics.spineWidth, &metrics.spineHeight, &metrics.spineOffsetX,
-                   &metrics.spineOffsetY, &metrics.spineCutoutX, &metrics.spineCutoutY})
-        *v = static_cast<int>(static_cast<unsigned>(*v) << 1);
-    zoom *= 2.0f;
-    UpdateScrollSizes();
-    Invalidate();
-}
-
-void CVellumarkView::ZoomOut() {
-    if (!page) return;
-    zoom /= 2.0f;
-    for (int* v : {&metrics.width, &metrics.height, &metrics.holeWidth, &metrics.holeHeight,
-                   &metrics.spineWidth, &metrics.spineHeight, &metrics.spineOffsetX,
-                   &metrics.spineOffsetY, &metrics.spineCutoutX, &metrics.spineCutoutY})
-        *v /= 2;
-    if (metrics.width < page->design.width || metrics.height < page->design.height) {
-        zoom = 1.0f;
-        metrics = page->design;
-    }
-    UpdateScrollSizes();
-    Invalidate();
-}
-
-// --- items ----------------------------------------------------------------------------------
-
-LabelItem* CVellumarkView::SelectedItem() const {
-    if (!page || selectedIndex < 0 || selectedIndex >= static_cast<int>(page->items.size()))
-        return nullptr;
-    return page->items[selectedIndex].get();
-}
-
-TrackListItem* CVellumarkView::TrackList() const {
-    if (!page || page->trackListIndex < 0 ||
-        page->trackListIndex >= static_cast<int>(page->items.size()))
-        return nullptr;
-    return dynamic_cast<TrackListItem*>(page->items[page->trackListIndex].get());
-}
-
-void CVellumarkView::ScaleItemForDisplay(int index) {
-    if (!page || index < 0 || index >= static_cast<int>(page->items.size())) return;
-    LabelItem* item = page->items[index].get();
-    // At zoom 1 every step is the identity: leave the item untouched.
-    if (!item || zoom == 1.0f) return;
-    const double z = zoom;
-    Rect r = item->GetRect();
-    item->Offset(Trunc((z - 1) * r.left), Trunc((z - 1) * r.top));
-    item->BeginReshape();
-    r = item->GetRect();
-    item->Resize(3, Trunc(r.left + (std::int64_t{r.right} - r.left) * z),
-                 Trunc(r.top + (std::int64_t{r.bottom} - r.top) * z));
-    if (IsPolyPoint(*item)) item->BeginReshape();
-    if (IsText(*item)) item->Data().font.lfHeight = Trunc(item->Data().font.lfHeight * z);
-}
-
-void CVellumarkView::RestoreItemFromDisplay(int index) {
-    if (!page || index < 0 || index >= static_cast<int>(page->items.size())) return;
-    LabelItem* item = page->items[index].get();
-    if (!item || zoom == 1.0f || zoom == 0.0f) return;
-    const double z = zoom;
-    Rect r = item->GetRect();
-    item->Offset(-(r.left - Trunc(r.left / z)), -(r.top - Trunc(r.top / z)));
-    item->BeginReshape();
-    r = item->GetRect();
-    item->Resize(3, Trunc(r.left + (std::int64_t{r.right} - r.left) / z),
-                 Trunc(r.top + (std::int64_t{r.bottom} - r.top) / z));
-    if (IsPolyPoint(*item)) item->BeginReshape();
-    if (IsText(*item)) item->Data().font.lfHeight = Trunc(item->Data().font.lfHeight * (1 / z));
-}
-
-void CVellumarkView::DrawItemForDisplay(DeviceContext& dc, int index, bool handles) {
-    LabelItem* item = page->items[index].get();
-    ScaleItemForDisplay(index);
-    item->Offset(originX, originY);
-    if (handles) {
-        item->DrawHandles(dc);
-    } else {
-        item->Draw(dc, false);
-        item->Draw(dc, true);
-    }
-    item->Offset(-originX, -originY);
-    RestoreItemFromDisplay(index);
-}
-
-// --- painting -------------------------------------------------------------------------------
-
-void CVellumarkView::DrawOutline(DeviceContext& dc) const {
-    const PageMetrics& m = metrics;
-    const int ox = originX, oy = originY;
-    const int W = m.width, H = m.height;
-    auto line = [&dc](int x0, int y0, int x1, int y1) {
-        dc.MoveTo(x0, y0);
-        dc.LineTo(x1, y1);
-    };
-    switch (page->coverSide) {
-    case BackCover:
-        dc.Rectangle(ox, oy, ox + W, oy + H);
-        line(ox + m.spineWidth, oy, ox + m.spineWidth, oy + m.spineHeight);
-        line(ox + W - m.spineWidth, oy, ox + W - m.spineWidth, oy + m.spineHeight);
-        break;
-    case SlimlineCdInsert: {
-        const int CX = m.spineCutoutX, CY = m.spineCutoutY;
-        dc.Rectangle(ox + m.spineOffsetX, oy + CY, ox + m.spineOffsetX + m.spineWidth,
-                     oy + m.spineHeight - CY);
-        dc.MoveTo(ox, oy + CY);
-        dc.LineTo(ox + CX, oy + CY);
-        dc.LineTo(ox + CX, oy);
-        dc.LineTo(ox + W - 1, oy);
-        dc.LineTo(ox + W - 1, oy + H - 1);
-        dc.LineTo(ox + CX - 1, oy + H - 1);
-        dc.MoveTo(ox + CX, oy + H - 1);
-        dc.LineTo(ox + CX, oy + H - CY - 1);
-        dc.LineTo(ox, oy + H - CY - 1);
-        dc.LineTo(ox, oy + CY);
-        break;
-    }
-    case DvdCaseWrap:
-    case SlimlineDvdCaseWrap:
-        dc.Rectangle(ox, oy, ox + W, oy + H);
-        line(centreX - m.spineWidth / 2, oy, centreX - m.spineWidth / 2, oy + H);
-        line(centreX + m.spineWidth / 2, oy, centreX + m.spineWidth / 2, oy + H);
-        break;
-    case Disc:
-        dc.Ellipse(ox, oy, ox + W, oy + H);
-        if (!page->printOverInnerCircle)
-            dc.Ellipse(centreX - m.holeWidth / 2, centreY - m.holeHeight / 2,
-                       centreX + m.holeWidth / 2, centreY + m.holeHeight / 2);
-        break;
-    default: dc.Rectangle(ox, oy, ox + W, oy + H); break;
-    }
-}
-
-void CVellumarkView::OnDraw(DeviceContext& target) {
-    if (!page) return;
-    if (!printMode) printOffsetX = printOffsetY = 0;
-
-    // Print mode paints at the print sizes; the screen state comes back afterwards.
-    const PageMetrics savedMetrics = metrics;
-    const PageMetrics savedDesign = page->design;
-    const float savedZoom = zoom;
-    if (printMode) {
-        metrics = printMetrics;
-        page->design = printMetrics;
-        zoom = std::ldexp(1.0f, std::min<int>(printScaleExponent, kMaxPrintExponent));
-    }
-
-    const Size buffer = printMode ? Centre() : Recentre();
-    const int BW = buffer.cx, BH = buffer.cy;
-    const bool paintable = BW > 0 && BH > 0 && std::int64_t{BW} * BH <= kMaxBufferPixels;
-    QImage imageA, imageB;
-    if (paintable) {
-        imageA = QImage(BW, BH, QImage::Format_RGB32);
-        imageB = QImage(BW, BH, QImage::Format_RGB32);
-    }
-    if (!imageA.isNull() && !imageB.isNull()) {
-        const PageMetrics& m = metrics;
-        const bool disc = page->coverSide == Disc;
-        const bool insert = page->coverSide == SlimlineCdInsert;
-        const bool border = page->showBorder != 0;
-        const COLORREF outside = printMode ? kPaperColor : kOutsideColor;
-
-        const Rect pageRect{originX, originY, originX + m.width, originY + m.height};
-        const Rect holeRect{centreX - m.holeWidth / 2, centreY - m.holeHeight / 2,
-                            centreX + m.holeWidth / 2, centreY + m.holeHeight / 2};
-        const QRegion pageRegion = disc ? regions::Ellipse(pageRect) : regions::Rectangle(pageRect);
-        const QRegion holeRegion = disc ? regions::Ellipse(holeRect) : QRegion();
-        const QRegion cutouts =
-            insert ? regions::Rectangle(
-                         {originX, originY, originX + m.spineCutoutX, originY + m.spineCutoutY}) +
-                         regions::Rectangle({originX, originY + m.height - m.spineCutoutY,
-                                             originX + m.spineCutoutX, originY + m.height})
-                   : QRegion();
-        const QRegion whole = regions::Rectangle({0, 0, BW, BH});
-
-        const int dpiX = target.GetDeviceCaps(LOGPIXELSX);
-        const int dpiY = target.GetDeviceCaps(LOGPIXELSY);
-        DeviceContext a(imageA, dpiX, dpiY); // the final image
-        DeviceContext b(imageB, dpiX, dpiY); // the composition
-        a.FillSolidRect({0, 0, BW, BH}, kBufferFillColor);
-        if (printMode) {
-            // The print buffer is the page: all paper.
-            b.FillSolidRect({0, 0, BW, BH}, kPaperColor);
-            a.FillSolidRect(pageRect, kPaperColor);
-        } else {
-            a.FillSolidRect(pageRect, kBufferFillColor);
-            b.FillSolidRect({0, 0, BW, BH}, kOutsideColor);
-            if (border) {
-                DrawOutline(a);
-                DrawOutline(b);
-            }
-        }
-
-        b.SelectClipRgn(pageRegion);
-        a.FillSolidRect(pageRect, kPaperColor);
-        b.FillSolidRect(pageRect, kPaperColor);
-
-        // The track listing keeps where it was last shown on the page, saved with it.
-        if (TrackListItem* list = TrackList()) {
-            list->Data().layoutFrame = pageRect;
-            list->Data().holeFrame = holeRect;
-        }
-
-        {
-            RectangleItem background(pageRect.left, pageRect.top, pageRect.right, pageRect.bottom,
-                                     page->backgroundColor, page->backgroundColor);
-            background.Draw(b, false);
-            background.Draw(b, true);
-        }
-
-        for (int i = 0; i < static_cast<int>(page->items.size()); ++i) {
-            const LabelItem* item = page->items[i].get();
-            if (!item || item->Data().hasTrackText == 0) continue;
-            b.SelectClipRgn(pageRegion);
-            DrawItemForDisplay(b, i, false);
-        }
-
-        b.SelectClipRgn(whole);
-        if (disc && !page->printOverInnerCircle) b.FillRgn(holeRegion, Brush{BS_SOLID, outside});
-        if (insert) b.FillRgn(cutouts, Brush{BS_SOLID, outside});
-
-        // Handles go over the painted-over hole, so they stay visible there.
-        if (!hideSelection && SelectedItem()) {
-            const Brush previous = b.SelectBrush(Brush{BS_HOLLOW, 0});
-            DrawItemForDisplay(b, selectedIndex, true);
-            b.SelectBrush(previous);
-        }
-
-        // A printed disc keeps white paper in the corners of its bounding square.
-        if (printMode && disc) a.SelectClipRgn(pageRegion);
-        a.BitBlt(0, 0, BW, BH, b, 0, 0, SRCCOPY);
-        a.SelectClipRgn(nullptr);
-        a.SelectBrush(Brush{BS_NULL, 0});
-        if (border) DrawOutline(a);
-
-        target.BitBlt(0, 0, BW, BH, a, 0, 0, SRCCOPY);
-    }
-
-    if (printMode) {
-        metrics = savedMetrics;
-        page->design = savedDesign;
-        zoom = savedZoom;
-    }
-}
-
-QImage CVellumarkView::Render(int dpi) {
-    const Size size = BufferSize();
-    if (!page || size.cx <= 0 || size.cy <= 0 || std::int64_t{size.cx} * size.cy > kMaxBufferPixels)
-        return {};
-    QImage image(size.cx, size.cy, QImage::Format_RGB32);
-    if (image.isNull()) return {};
-    image.fill(Qt::white);
-    DeviceContext dc(image, dpi, dpi);
-    OnDraw(dc);
-    return image;
-}
-
-void CVellumarkView::paintEvent(QPaintEvent*) {
-    QPainter painter(viewport());
-    const QImage frame = Render();
-    const int x = -horizontalScrollBar()->value();
-    const int y = -verticalScrollBar()->value();
-    // Whatever the buffer does not reach (no page, a viewport larger than the frame's client
-    // area) shows the outside colour.
-    const QColor outside(GetRValue(kOutsideColor), GetGValue(kOutsideColor),
-                         GetBValue(kOutsideColor));
-    const QRegion rest = QRegion(viewport()->rect()) - QRegion(x, y, frame.width(), frame.height());
-    for (const QRect& r : rest)
-        painter.fillRect(r, outside);
-    if (!frame.isNull()) painter.drawImage(x, y, frame);
+    editor_.SetScrollPosition({horizontalScrollBar()->value(), verticalScrollBar()->value()});
 }
 
 void CVellumarkView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    UpdateClientSize();
     UpdateScrollSizes();
-    Invalidate();
+    PlaceTextEditorWidget();
+    viewport()->update();
 }
 
-void CVellumarkView::scrollContentsBy(int dx, int dy) {
-    if (textEditor_) textEditor_->move(textEditor_->pos() + QPoint(dx, dy));
-    UpdateScrollSizes();
-    Invalidate();
+void CVellumarkView::scrollContentsBy(int, int) {
+    editor_.SetScrollPosition({horizontalScrollBar()->value(), verticalScrollBar()->value()});
+    PlaceTextEditorWidget();
+    viewport()->update();
 }
 
-// --- page set-up ----------------------------------------------------------------------------
+// --- painting -------------------------------------------------------------------------------
 
-void CVellumarkView::ApplyPageTemplate() {
-    if (!page) return;
-    if (document_)
-        page->ApplyTemplate(page->coverSide, document_->Context().TemplateById(page->templateId));
-    RefreshMetrics();
-    Invalidate();
+void CVellumarkView::paintEvent(QPaintEvent*) {
+    const QSize size = viewport()->size();
+    if (size.isEmpty()) return;
+    if (buffer_.size() != size) buffer_ = QImage(size, QImage::Format_RGB32);
+    if (buffer_.isNull()) return;
+    {
+        DeviceContext dc(buffer_, 96, 96);
+        PageRenderer::Paint(dc, editor_.Scene());
+    }
+    QPainter(viewport()).drawImage(0, 0, buffer_);
 }
 
-void CVellumarkView::EnsureSpineTexts() {
-    if (!page || page->spineTextsCreated) return;
-    const int side = page->coverSide;
-    if (side != BackCover && side != DvdCaseWrap && side != SlimlineDvdCaseWrap) return;
-    const LogFont font = TrackListItem::DefaultFont(96);
-    const int W = page->design.width, H = page->design.height;
-    const int SW = page->design.spineWidth, SH = page->design.spineHeight;
+// --- the text editor widget ---------------------------------------------------------------
 
-    // Appends a laid-out spine text turned a quarter, and moves it so that its box keeps its
-    // size with its centre as near (cx, cy) as integer halves allow.
-    auto add = [&](const char* text, double angle, int cx, int cy, bool centreX) {
-        auto item = std::make_unique<TextItem>(0, 0, W, H, lineColor, textColor, text, font);
-        item->FitToText(LayoutDc());
-        TextItem* t = item.get();
-        page->items.push_back(std::move(item));
-        selectedIndex = static_cast<int>(page->items.size()) - 1;
-        t->Rotate90(angle);
-        const Rect r = t->GetRect();
-        const int left = centreX ? cx - r.Width() / 2 : r.left;
-        t->Offset(left - r.left, cy - r.Height() / 2 - r.top);
+void CVellumarkView::OpenTextEditorWidget() {
+    const TextEditSession* session = editor_.TextEditor();
+    if (!session) return;
+    CloseTextEditorWidget();
+    auto* edit = new LabelTextEdit(viewport());
+    textEditor_ = edit;
+    edit->editorMinWidth = editor_.EditorMinWidth();
+    edit->editorMinHeight = editor_.EditorMinHeight();
+    edit->SetFrame(session->frame);
+    edit->SetAlignment(session->alignment);
+    PlaceTextEditorWidget();
+    edit->SetItemFont(editor_.CurrentFont(), static_cast<float>(editor_.Zoom()));
+    edit->SetTextColor(editor_.FillColor());
+    edit->SetItemText(session->text);
+    // A new editor keeps its minimum size until something is typed: taking the font
+    // refitted it to one "o" of that font.
+    if (session->text.empty()) PlaceTextEditorWidget();
+    editor_.SetTextEditorRect(editor_.ClientToPage(edit->geometry()));
+    edit->onTextChanged = [this, edit] { editor_.SetTextEditorText(edit->ItemText()); };
+    edit->onGeometryChanged = [this](const QRect& r) {
+        editor_.SetTextEditorRect(editor_.ClientToPage(r));
+        viewport()->update();
     };
-    if (side == BackCover) {
-        add("Spine Text", -90.0, SW / 2, SH / 2, true);
-        add("Spine Text", 90.0, (W - SW + W) / 2, SH / 2, true);
-    } else {
-        add("Spine 1 Text", -90.0, W / 2, SH / 2, true);
-    }
-    selectedIndex = -1;
-    page->spineTextsCreated = 1;
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
 }
 
-void CVellumarkView::EnsureTrackList() {
-    selectedIndex = -1;
-    if (!page || TrackList()) return;
-    const int W = page->design.width, H = page->design.height;
-    const int SW = page->design.spineWidth;
-    Rect r{0, 0, W, H};
-    switch (page->coverSide) {
-    case FrontCover: r = {W / 25, W / 25, W, H}; break;
-    case BackCover: r = {2 * SW, SW, W, H}; break;
-    case SlimlineCdInsert:
-        r = {page->design.spineOffsetX + 3 * SW, SW + page->design.spineCutoutY, W, H};
-        break;
-    case DvdCaseWrap:
-    case SlimlineDvdCaseWrap: r = {SW / 2, SW / 2, W, H}; break;
-    default: break;
-    }
-    auto list = std::make_unique<TrackListItem>(r.left, r.top, r.right, r.bottom, RGB(0, 0, 0),
-                                                textColor, "");
-    const bool disc = page->coverSide == Disc;
-    list->Data().alignment = disc ? 1 : 0;
-    list->Data().trackLayout = disc ? 0 : 1;
-    TrackListItem* t = list.get();
-    page->items.push_back(std::move(list));
-    page->trackListIndex = static_cast<std::int32_t>(page->items.size()) - 1;
-    t->MeasureTracks(LayoutDc());
+void CVellumarkView::UpdateTextEditorWidget() {
+    if (!textEditor_) return;
+    textEditor_->SetItemFont(editor_.CurrentFont(), static_cast<float>(editor_.Zoom()));
+    textEditor_->SetTextColor(editor_.FillColor());
 }
 
-void CVellumarkView::SwitchToPage(int index) {
-    DiscardTextEditor();
-    while (zoom != 1.0f && page)
-        ZoomOut();
-    zoom = 1.0f;
-    if (!document_) return;
-    if (index < 0 || index >= static_cast<int>(document_->Pages().size())) return;
+void CVellumarkView::PlaceTextEditorWidget() {
+    const TextEditSession* session = editor_.TextEditor();
+    if (!textEditor_ || !session) return;
+    const QRect r = editor_.PageToClient(session->rect);
+    if (r != textEditor_->geometry()) textEditor_->setGeometry(r);
+}
 
-    // The track rows follow the user from page to page.
-    std::optional<std::vector<std::array<std::string, kTrackFieldCount>>> rows;
-    if (const TrackListItem* list = TrackList()) {
-        rows.emplace();
-        for (int row = 0; row < list->Data().trackCount; ++row) {
-            std::array<std::string, kTrackFieldCount> cells;
-            for (int f = 0; f < kTrackFieldCount; ++f)
-                cells[f] = list->GetTrackField(row, f);
-            rows->push_back(std::move(cells));
-        }
+void CVellumarkView::CloseTextEditorWidget() {
+    if (!textEditor_) return;
+    LabelTextEdit* edit = textEditor_.data();
+    textEditor_ = nullptr;
+    edit->onTextChanged = nullptr;
+    edit->onGeometryChanged = nullptr;
+    edit->hide();
+    edit->deleteLater();
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+void CVellumarkView::ShowCursor(CursorKind cursor) {
+    switch (cursor) {
+    case CursorKind::Arrow: viewport()->setCursor(Qt::ArrowCursor); break;
+    case CursorKind::Cross: viewport()->setCursor(Qt::CrossCursor); break;
+    case CursorKind::SizeAll: viewport()->setCursor(Qt::SizeAllCursor); break;
+    case CursorKind::SizeNwse: viewport()->setCursor(Qt::SizeFDiagCursor); break;
+    case CursorKind::SizeNesw: viewport()->setCursor(Qt::SizeBDiagCursor); break;
+    case CursorKind::IBeam: viewport()->setCursor(Qt::IBeamCursor); break;
+    case CursorKind::Pen: viewport()->setCursor(PenCursor()); break;
+    case CursorKind::Unchanged: break;
     }
+}
 
-    document_->QueuePageFirst(index);
-    CoverPage* next = document_->TakeNextQueuedPage();
-    if (!next) return;
-    page = next;
-    RefreshMetrics();
-    EnsureSpineTexts();
+void CVellumarkView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    editor_.OnLButtonDown(event->position().toPoint());
+    event->accept();
+}
 
-    if (rows) {
-        const TrackListItem* existing = TrackList();
-        const std::int32_t visible = existing ? existing->Data().hasTrackText : 0;
-        EnsureTrackList();
-        if (TrackListItem* list = TrackList()) {
-            list->Data().hasTrackText = visible;
-            list->ClearTracks();
-            for (const auto& c : *rows)
-                list->AppendTrack(c[TrackNumber], c[TrackTitle], c[TrackArtist], c[TrackAlbum],
-                                  c[TrackLength]);
-        }
+void CVellumarkView::mouseMoveEvent(QMouseEvent* event) {
+    editor_.OnMouseMove(event->position().toPoint());
+    event->accept();
+}
+
+void CVellumarkView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    // A picture dragged from the gallery lands only on a view the user can see.
+    const bool overView = viewport()->rect().contains(at) && !window()->isMinimized();
+    editor_.OnLButtonUp(at, overView);
+    event->accept();
+}
+
+void CVellumarkView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    editor_.OnLButtonDblClk(event->position().toPoint());
+    event->accept();
+}
+
+void CVellumarkView::keyPressEvent(QKeyEvent* event) {
+    // Arrow keys belong to the selection: without one they do nothing, and they never
+    // scroll the page.
+    if (const std::optional<ArrowKey> arrow = ArrowOf(event->key())) {
+        editor_.OnKeyDown(*arrow, event->modifiers() & Qt::ControlModifier);
+        event->accept();
+        return;
     }
+    QAbstractScrollArea::keyPressEvent(event);
+}
 
-    ApplyPageTemplate();
-    selectedIndex = -1;
-    UpdateScrollSizes();
-    Invalidate();
-    if (onUpdateToolsState) onUpdateToolsState();
+// --- the context menu ---------------------------------------------------------------------
+
+QMenu* CVellumarkView::PrepareContextMenu(QPoint client) {
+    if (!contextMenu_) {
+        contextMenu_ = new QMenu(this);
+        QMenu* fit = contextMenu_->addMenu(QStringLiteral("Size Image to Fit"));
+        for (const MenuEntry& e : kFitEntries)
+            fit->addAction(QString::fromLatin1(e.text))->setData(int{e.id});
+        for (const MenuEntry& e : kContextEntries) {
+            if (!e.text) {
+                contextMenu_->addSeparator();
+                continue;
+            }
+            QAction* a = contextMenu_->addAction(QString::fromLatin1(e.text));
+            a->setData(int{e.id});
+            if (e.id == cmd::AlignLeft || e.id == cmd::AlignCenter || e.id == cmd::AlignRight)
+                a->setCheckable(true);
+        }
+        connect(contextMenu_, &QMenu::triggered, this, [this](QAction* a) {
+            editor_.OnCommand(static_cast<cmd::CommandId>(a->data().toInt()));
+        });
+    }
+    const ContextMenuState& state = editor_.PrepareContextMenu(client);
+    QAction* popup = contextMenu_->actions().front();
+    popup->setEnabled(state.sizeImageToFit.enabled);
+    for (QAction* a : contextMenu_->actions() + popup->menu()->actions()) {
+        if (a == popup || a->isSeparator()) continue;
+        const MenuEntryState entry = state.Entry(static_cast<cmd::CommandId>(a->data().toInt()));
+        a->setEnabled(entry.enabled);
+        a->setChecked(entry.checked);
+    }
+    return contextMenu_;
+}
+
+void CVellumarkView::contextMenuEvent(QContextMenuEvent* event) {
+    PrepareContextMenu(event->pos())->popup(viewport()->mapToGlobal(event->pos()));
+    event->accept();
 }

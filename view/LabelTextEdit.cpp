@@ -71,16 +71,6 @@ LabelTextEdit::~LabelTextEdit() {
     delete measureDc_;
 }
 
-QRect LabelTextEdit::RectForNewText(QPoint press) {
-    return {press, QSize(kMinTextWidth + kTextMargin, kMinTextHeight + kTextMargin)};
-}
-
-QRect LabelTextEdit::RectForItem(const Rect& display, int originX) {
-    const int right = TruncToInt32((double(display.right) - originX + 8 * kBorder) * 1.2) + originX;
-    const int bottom = display.bottom + 8 * kBorder;
-    return QRect(QPoint(display.left, display.top), QPoint(right - 1, bottom - 1));
-}
-
 void LabelTextEdit::SetFrame(Frame frame) {
     frame_ = frame;
     if (frame == Frame::Thin) {

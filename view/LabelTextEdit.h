@@ -6,6 +6,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/LogFont.h"
 #include "platform/Types.h"
+#include "view/PageEditor.h"
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -20,27 +21,16 @@ class LabelTextEdit : public QPlainTextEdit {
 public:
     // The control id the view gives its editor.
     static constexpr int kControlId = 1999;
-    // A new editor's text area before it follows its text; the editor is 20 larger each way.
-    static constexpr int kMinTextWidth = 50;
-    static constexpr int kMinTextHeight = 20;
-    static constexpr int kTextMargin = 20;
-    // A border line, in pixels.
-    static constexpr int kBorder = 1;
+    // The fitting margin and the border line are the page editor's.
+    static constexpr int kTextMargin = PageEditor::kTextMargin;
+    static constexpr int kBorder = PageEditor::kBorder;
 
     // Thin: the editor of a new text. Thick: the editor of an existing item, whose frame
     // the user can drag to resize it.
-    enum class Frame { Thin, Thick };
+    using Frame = TextEditSession::Frame;
 
     explicit LabelTextEdit(QWidget* parent = nullptr);
     ~LabelTextEdit() override;
-
-    // Where the editor of a new text opens: its top-left corner at the press point (display
-    // coordinates), large enough for the minimum text area.
-    static QRect RectForNewText(QPoint press);
-    // Where the editor of an existing item opens, from the item's upright rectangle in
-    // display coordinates: deliberately wider than the text (1.2 times its right edge
-    // measured from the page's left edge), so that typing does not wrap at once.
-    static QRect RectForItem(const Rect& display, int originX);
 
     void SetFrame(Frame frame);
     Frame FrameKind() const { return frame_; }
@@ -78,8 +68,8 @@ public:
     void FitToText();
 
     // The minimum text area; the view may change it.
-    int editorMinWidth = kMinTextWidth;
-    int editorMinHeight = kMinTextHeight;
+    int editorMinWidth = PageEditor::kMinTextWidth;
+    int editorMinHeight = PageEditor::kMinTextHeight;
 
     // Called after every change of the text, once the editor has been refitted.
     std::function<void()> onTextChanged;

@@ -1,7 +1,9 @@
 #include "view/PrintRender.h"
 
 #include "model/CoverPage.h"
+#include "platform/DeviceContext.h"
 #include "platform/Types.h"
+#include "view/PageRenderer.h"
 
 #include <cmath>
 #include <limits>
@@ -54,4 +56,24 @@ PrintRender ComputePrintRender(const CoverPageFields& page, int dpiX, int dpiY) 
     m.spineCutoutX = x(page.spineCutoutX);
     m.spineCutoutY = y(page.spineCutoutY);
     return r;
+}
+
+QImage RenderPageForPrint(const CoverPage& page, const PrintRender& plan, int dpi) {
+    const PageMetrics& m = plan.printMetrics;
+    // The plan caps the bitmap; a damaged plan must not ask for more.
+    if (m.width <= 0 || m.height <= 0 ||
+        std::int64_t{m.width} * m.height * 4 > PrintRender::kMaxPrintBitmapBytes)
+        return {};
+    QImage image(m.width, m.height, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    DeviceContext dc(image, dpi, dpi);
+    PageScene scene;
+    scene.page = &page;
+    scene.zoom = 1 << std::min<int>(plan.printScaleExponent, 24);
+    scene.metrics = m;
+    scene.layout = PageLayout::Compute({}, m, true);
+    scene.hideSelection = true;
+    scene.printMode = true;
+    PageRenderer::Paint(dc, scene);
+    return image;
 }

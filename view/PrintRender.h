@@ -1,8 +1,13 @@
 #pragma once
-// The size of the off-screen bitmap a page is rendered into for a printer.
+// How a page is rendered for a printer: the size of the off-screen bitmap and the render
+// itself.
 #include "model/PageMetrics.h"
+
+#include <QImage>
+
 #include <cstdint>
 
+class CoverPage;
 struct CoverPageFields;
 
 // How a page is rendered for a printer: the label's size in printer pixels, and an
@@ -21,3 +26,8 @@ struct PrintRender {
 // Millimetres to printer pixels, rounded up.
 int MillimetresToPixels(double mm, int dpi);
 PrintRender ComputePrintRender(const CoverPageFields& page, int dpiX, int dpiY);
+
+// The page as the print job renders it: a bitmap of the plan's print sizes at the plan's
+// scale, white paper outside the label, no selection, at dpi dots per inch. Null when the
+// bitmap cannot be made (a page without size, or memory).
+QImage RenderPageForPrint(const CoverPage& page, const PrintRender& plan, int dpi);

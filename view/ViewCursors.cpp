@@ -1,5 +1,4 @@
-// The cursors of the label view, among them the program's own pen.
-#include "view/CVellumarkView.h"
+#include "view/ViewCursors.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -35,19 +34,7 @@ QCursor MakePenCursor() {
 
 } // namespace
 
-void CVellumarkView::ApplyCursor() {
-    switch (cursorKind) {
-    case ArrowCursor: viewport()->setCursor(Qt::ArrowCursor); break;
-    case CrossCursor: viewport()->setCursor(Qt::CrossCursor); break;
-    case SizeAllCursor: viewport()->setCursor(Qt::SizeAllCursor); break;
-    case SizeNwseCursor: viewport()->setCursor(Qt::SizeFDiagCursor); break;
-    case SizeNeswCursor: viewport()->setCursor(Qt::SizeBDiagCursor); break;
-    case IBeamCursor: viewport()->setCursor(Qt::IBeamCursor); break;
-    case PenCursor: {
-        static const QCursor pen = MakePenCursor();
-        viewport()->setCursor(pen);
-        break;
-    }
-    default: break; // the cursor stays as it is
-    }
+const QCursor& PenCursor() {
+    static const QCursor pen = MakePenCursor();
+    return pen;
 }

@@ -79,11 +79,18 @@ TEST(Cli, NewStandardCdHasDiscBackAndFrontWithTheirDesignSizes) {
               19);
 }
 
-TEST(Cli, ViewWithoutADisplayFailsWithOneLineInsteadOfAborting) {
-    const Result r =
-        RunCli({QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("0")}, false);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("needs a display")) << r.err.toStdString();
+TEST(ViewHost, WithoutADisplayFailsWithOneLineInsteadOfAborting) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VM_VIEWHOST_PATH), {QStringLiteral("--new"), QStringLiteral("0")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(err.contains("needs a display")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1);
 }
 
 TEST(Cli, NewUsesTheShippedCatalogueByDefaultWithoutADisplay) {
@@ -130,18 +137,11 @@ TEST(Cli, BadCommandLinesFailWithOneLine) {
           dir.filePath("none.ani")},
          1,
          "not found"},
-        {{QStringLiteral("view")}, 2, "one label file, or --new"},
-        {{QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("7")},
-         2,
-         "bad label type"},
-        {{QStringLiteral("info"), QStringLiteral("a.vlm"), QStringLiteral("--new"),
-          QStringLiteral("1")},
-         2,
-         "only for view"},
-        // The window needs a display: the tests' offscreen platform has none to show it on.
+        // The batch tool opens no window.
         {{QStringLiteral("view"), QStringLiteral("--new"), QStringLiteral("1")},
-         1,
-         "needs a display"},
+         2,
+         "unknown option"},
+        {{QStringLiteral("view"), QStringLiteral("a.vlm")}, 2, "unknown command"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -370,12 +370,19 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
     const struct {
         QStringList extra;
         QSize size;
+        int zoom;
     } cases[] = {
-        {{}, QSize(W, H)},
-        {{QStringLiteral("--zoom"), QStringLiteral("2")}, QSize(2 * W, 2 * H)},
+        {{}, QSize(W, H), 1},
+        {{QStringLiteral("--zoom"), QStringLiteral("2")}, QSize(2 * W, 2 * H), 2},
+        // A window: what a client area of that size shows, scrolled to the top-left corner.
         {{QStringLiteral("--width"), QString::number(W + 40), QStringLiteral("--height"),
           QString::number(H / 2)},
-         QSize(W + 40, H)},
+         QSize(W + 40, H / 2),
+         1},
+        {{QStringLiteral("--zoom"), QStringLiteral("32"), QStringLiteral("--width=1920"),
+          QStringLiteral("--height=1080")},
+         QSize(1920, 1080),
+         32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extra.join(' ').toStdString());
@@ -386,9 +393,17 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
         const QImage img(png);
         EXPECT_EQ(img.size(), c.size);
         EXPECT_EQ(r.json()[QStringLiteral("width")].toInt(), c.size.width());
+        EXPECT_EQ(r.json()[QStringLiteral("height")].toInt(), c.size.height());
+        EXPECT_EQ(r.json()[QStringLiteral("zoom")].toInt(), c.zoom);
         EXPECT_EQ(r.json()[QStringLiteral("coverSide")].toInt(), 1);
+        EXPECT_FALSE(r.json().contains(QStringLiteral("printScaleExponent")));
     }
+    // At zoom 32 the window shows the page's top-left corner: white paper inside the border.
+    EXPECT_EQ(QImage(png).pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(QImage(png).pixel(5, 5), qRgb(255, 255, 255));
     // The centring margin shows the outside colour.
+    RunCli(WithCatalogue({QStringLiteral("render"), label, QStringLiteral("1"), png,
+                          QStringLiteral("--width"), QString::number(W + 40)}));
     EXPECT_EQ(QImage(png).pixel(5, 5), qRgb(225, 225, 253));
 
     // Print mode: the bitmap the print job sends to a 600 dpi printer, on white paper.
@@ -397,7 +412,10 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
                        QStringLiteral("--print"), QStringLiteral("--dpi"), QStringLiteral("600")}));
     ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
     const QImage disc(png);
-    EXPECT_GT(printed.json()[QStringLiteral("printScaleExponent")].toInt(), 0);
+    // 120 mm at 600 dpi is 2835 pixels; the 442-unit disc doubles twice, since a third
+    // doubling (3536 pixels square) would pass the 40,000,000-byte cap.
+    EXPECT_EQ(printed.json()[QStringLiteral("printScaleExponent")].toInt(), 2);
+    EXPECT_EQ(printed.json()[QStringLiteral("zoom")].toInt(), 4);
     EXPECT_EQ(disc.width(), printed.json()[QStringLiteral("width")].toInt());
     EXPECT_EQ(disc.pixel(1, 1), qRgb(255, 255, 255));
     EXPECT_EQ(disc.pixel(disc.width() / 2, disc.height() / 2), qRgb(255, 255, 255));
@@ -424,6 +442,12 @@ TEST(CliRender, BadCommandLinesAndDamagedFiles) {
         {{r, label, QStringLiteral("0"), png, QStringLiteral("--zoom"), QStringLiteral("3")},
          2,
          "bad zoom"},
+        {{r, label, QStringLiteral("0"), png, QStringLiteral("--zoom"), QStringLiteral("64")},
+         2,
+         "bad zoom"},
+        // A whole page at zoom 32 is hundreds of megapixels: a window of it is asked for.
+        {WithCatalogue({r, label, QStringLiteral("0"), png, QStringLiteral("--zoom=32")}), 1,
+         "give --width and --height"},
         {{r, label, QStringLiteral("0"), png, QStringLiteral("--print")}, 2, "--print needs --dpi"},
         {{r, label, QStringLiteral("0"), png, QStringLiteral("--dpi"), QStringLiteral("300")},
          2,

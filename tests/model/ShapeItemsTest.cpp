@@ -160,6 +160,33 @@ TEST(DrawSmoothLine, FarOffEndPointsDrawOnlyWhatIsVisible) {
     EXPECT_NE(dc.GetPixel(3, 15), kWhite);
 }
 
+TEST(DrawSmoothEllipse, AClippedOutlineDrawsWhatTheWholeOutlineDrawsThere) {
+    // Only the arcs near the drawable area are worked out: every window of the outline
+    // must still show exactly the pixels the whole outline has there.
+    constexpr int kLeft = 3, kTop = 5, kRight = 703, kBottom = 405;
+    QImage whole = Surface(710, 410);
+    DeviceContext wholeDc(whole);
+    DrawSmoothEllipse(wholeDc, kLeft, kTop, kRight, kBottom, kBlue);
+    for (const QRect window : {QRect(0, 0, 60, 40), QRect(300, 0, 60, 40), QRect(650, 180, 60, 40),
+                               QRect(20, 300, 60, 40), QRect(300, 150, 60, 40),
+                               QRect(690, 0, 20, 410), QRect(0, 400, 710, 10)}) {
+        SCOPED_TRACE(testing::Message() << window.x() << "," << window.y());
+        QImage part = Surface(710, 410);
+        DeviceContext dc(part);
+        dc.IntersectClipRect(
+            {window.left(), window.top(), window.right() + 1, window.bottom() + 1});
+        DrawSmoothEllipse(dc, kLeft, kTop, kRight, kBottom, kBlue);
+        int differing = 0;
+        for (int y = 0; y < 410; ++y)
+            for (int x = 0; x < 710; ++x) {
+                const QRgb expected =
+                    window.contains(x, y) ? whole.pixel(x, y) : qRgb(255, 255, 255);
+                if (part.pixel(x, y) != expected) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(ShapeItems, CircleResizeKeepsTheBoxSquare) {
     struct Case {
         int handle, x, y;

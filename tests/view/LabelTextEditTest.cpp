@@ -60,7 +60,7 @@ protected:
         parent = std::make_unique<RecordingParent>();
         parent->resize(800, 600);
         edit = new LabelTextEdit(parent.get());
-        edit->setGeometry(LabelTextEdit::RectForNewText(QPoint(30, 40)));
+        edit->setGeometry(QRect(30, 40, 70, 40)); // where a new text's editor opens
         parent->show();
         edit->setFocus();
     }
@@ -126,18 +126,18 @@ TEST_F(LabelTextEditTest, ATrailingLineBreakMakesRoomForTheCaretLine) {
 
 TEST(LabelTextEditGeometry, ExistingItemEditorIsWiderThanItsText) {
     struct Case {
-        Rect display;
-        int originX;
-        QRect expected;
+        Rect item; // the upright item in display pixels, relative to the page
+        Rect expected;
     } cases[] = {
-        // right = trunc((300 - 40 + 8) * 1.2) + 40 = 361, bottom = 80 + 8
-        {{100, 50, 300, 80}, 40, QRect(QPoint(100, 50), QPoint(360, 87))},
+        // right = trunc((260 + 8) * 1.2) = 321, bottom = 80 + 8
+        {{60, 50, 260, 80}, {60, 50, 321, 88}},
         // right = trunc(208 * 1.2) = 249
-        {{0, 0, 200, 30}, 0, QRect(QPoint(0, 0), QPoint(248, 37))},
+        {{0, 0, 200, 30}, {0, 0, 249, 38}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LabelTextEdit::RectForItem(c.display, c.originX), c.expected)
-            << c.display.left << "," << c.display.right << " origin " << c.originX;
+        EXPECT_EQ(PageEditor::RectForItem(c.item), c.expected)
+            << c.item.left << "," << c.item.right;
+    EXPECT_EQ(PageEditor::RectForNewText({30, 40}), (Rect{30, 40, 100, 80}));
 }
 
 TEST(LabelTextEditFont, ScreenFontIsTheItemFontAtTheViewZoom) {

@@ -1,9 +1,13 @@
-#include "cli/ViewHost.h"
-
+// vellumark-viewhost: a plain window around one label view over one project, to draw and
+// edit before the program's main window exists.
+//
+//     vellumark-viewhost (FILE.vlm | --new TYPE) [--catalogue FILE]
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
+#include "model/LabelContext.h"
 #include "model/TrackListItem.h"
 #include "platform/CommandIds.h"
+#include "printing/catalogue/LabelTemplateCatalogue.h"
 #include "view/CVellumarkView.h"
 #include "view/QtUi.h"
 
@@ -20,7 +24,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace cli {
+#include <cstdio>
+#include <memory>
+
 namespace {
 
 QString SideName(int side) {
@@ -64,12 +70,13 @@ public:
         BuildMenus();
         BuildToolBar();
 
-        view_->onUpdateToolsState = [this] { SyncTools(); };
-        view_->onToolsBarChanged = [this] { SyncTools(); };
+        PageEditor& editor = view_->Editor();
+        connect(&editor, &PageEditor::toolsStateChanged, this, [this] { SyncTools(); });
+        connect(&editor, &PageEditor::toolsBarChanged, this, [this] { SyncTools(); });
         doc_.onModifiedChanged = [this](bool) { UpdateTitle(); };
         doc_.onUpdateAllViews = [this] { view_->viewport()->update(); };
         view_->OnInitialUpdate();
-        view_->SwitchToPage(0);
+        editor.SwitchToPage(0);
         SyncTools();
         UpdateTitle();
         resize(1100, 800);
@@ -77,7 +84,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override {
-        view_->CommitTextEditor();
+        view_->Editor().CommitTextEditor();
         if (doc_.IsModified()) {
             const ui::Answer a =
                 ui::Current().MessageBox(QStringLiteral("Vellumark"),
@@ -92,14 +99,14 @@ protected:
     }
 
 private:
-    QAction* AddCommand(QWidget* owner, const QString& text, int id,
+    QAction* AddCommand(QWidget* owner, const QString& text, cmd::CommandId id,
                         const QList<QKeySequence>& keys = {}) {
         auto* a = new QAction(text, this);
         a->setData(id);
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, [this, id] {
-            view_->OnCommand(id);
+            view_->Editor().OnCommand(id);
             SyncTools();
         });
         owner->addAction(a);
@@ -137,7 +144,7 @@ private:
         for (const auto& page : doc_.Pages())
             pages_->addItem(SideName(page->coverSide));
         connect(pages_, &QComboBox::activated, this, [this](int index) {
-            view_->SwitchToPage(index);
+            view_->Editor().SwitchToPage(index);
             SyncTools();
         });
         bar->addWidget(new QLabel(QStringLiteral(" Page: "), bar));
@@ -147,17 +154,17 @@ private:
         auto* tools = new QActionGroup(this);
         const struct {
             const char* text;
-            int id;
-            int tool;
+            cmd::CommandId id;
+            DrawTool tool;
         } toolList[] = {
-            {"Select", cmd::SelectTool, CVellumarkView::Select},
-            {"Line", cmd::LineTool, CVellumarkView::Line},
-            {"Circle", cmd::CircleTool, CVellumarkView::Circle},
-            {"Ellipse", cmd::EllipseTool, CVellumarkView::Ellipse},
-            {"Rectangle", cmd::RectangleTool, CVellumarkView::Rectangle},
-            {"Triangle", cmd::TriangleTool, CVellumarkView::Triangle},
-            {"Pen", cmd::PenTool, CVellumarkView::Pen},
-            {"Text", cmd::TextTool, CVellumarkView::Text},
+            {"Select", cmd::SelectTool, DrawTool::Select},
+            {"Line", cmd::LineTool, DrawTool::Line},
+            {"Circle", cmd::CircleTool, DrawTool::Circle},
+            {"Ellipse", cmd::EllipseTool, DrawTool::Ellipse},
+            {"Rectangle", cmd::RectangleTool, DrawTool::Rectangle},
+            {"Triangle", cmd::TriangleTool, DrawTool::Triangle},
+            {"Pen", cmd::PenTool, DrawTool::Pen},
+            {"Text", cmd::TextTool, DrawTool::Text},
         };
         for (const auto& t : toolList) {
             QAction* a = AddCommand(bar, QString::fromLatin1(t.text), t.id);
@@ -189,20 +196,21 @@ private:
 
     // The window's controls follow the view: tool, colour buttons, switches, enabling.
     void SyncTools() {
+        const PageEditor& editor = view_->Editor();
         for (const auto& [action, tool] : toolActions_)
-            action->setChecked(view_->currentTool == tool);
-        const auto& bar = view_->toolsBar;
+            action->setChecked(editor.CurrentTool() == tool);
+        const ToolsBarState& bar = editor.ToolsBar();
         outline_->setVisible(bar.outlineButtonShown);
         fill_->setVisible(bar.fillButtonShown);
         outline_->setIcon(Swatch(bar.outlineSwatch, true));
         fill_->setIcon(Swatch(bar.fillSwatch, false));
         for (QAction* a : commands_)
-            a->setEnabled(view_->IsCommandEnabled(a->data().toInt()));
-        if (const CoverPage* page = view_->page) {
+            a->setEnabled(editor.IsCommandEnabled(static_cast<cmd::CommandId>(a->data().toInt())));
+        if (const CoverPage* page = editor.Page()) {
             overHole_->setChecked(page->printOverInnerCircle != 0);
             overHole_->setEnabled(page->coverSide == Disc);
             borders_->setChecked(page->showBorder != 0);
-            const TrackListItem* list = view_->TrackList();
+            const TrackListItem* list = editor.TrackList();
             showTracks_->setChecked(list && list->Data().hasTrackText != 0);
             const int index = doc_.PageIndex(page);
             if (index >= 0 && index != pages_->currentIndex()) pages_->setCurrentIndex(index);
@@ -219,7 +227,7 @@ private:
     }
 
     bool Save(bool askName) {
-        view_->CommitTextEditor();
+        view_->Editor().CommitTextEditor();
         QString target = path_;
         if (askName || target.isEmpty()) {
             ui::FileDialog dialog;
@@ -246,18 +254,58 @@ private:
     QAction* showTracks_ = nullptr;
     QAction* overHole_ = nullptr;
     QAction* borders_ = nullptr;
-    std::vector<std::pair<QAction*, int>> toolActions_;
+    std::vector<std::pair<QAction*, DrawTool>> toolActions_;
     std::vector<QAction*> commands_;
 };
 
+int Fail(const char* message) {
+    fprintf(stderr, "vellumark-viewhost: %s\n", message);
+    return 2;
+}
+
 } // namespace
 
-int RunViewHost(CVellumarkDoc& doc, const QString& path) {
-    HostWindow window(doc, path);
-    QtUi dialogs(&window);
+int main(int argc, char** argv) {
+    // Without a display Qt would abort; say what is missing instead.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        fprintf(stderr, "vellumark-viewhost: needs a display (DISPLAY or WAYLAND_DISPLAY is not "
+                        "set)\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vellumark"));
+    QStringList args = app.arguments().mid(1);
+    QString catalogueFile = LabelTemplateCatalogue::DefaultPath();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--catalogue")); at >= 0) {
+        if (at + 1 >= args.size()) return Fail("--catalogue needs a file name");
+        catalogueFile = args.takeAt(at + 1);
+        args.removeAt(at);
+    }
+    int labelType = -1;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--new")); at >= 0) {
+        bool ok = false;
+        labelType = at + 1 < args.size() ? args[at + 1].toInt(&ok) : -1;
+        if (!ok || labelType < 0 || labelType > 3) return Fail("--new needs a label type 0 to 3");
+        args.remove(at, 2);
+    }
+    if ((labelType < 0) != (args.size() == 1) || args.size() > 1)
+        return Fail("usage: vellumark-viewhost (FILE.vlm | --new TYPE) [--catalogue FILE]");
+
+    const LabelTemplateCatalogue catalogue(catalogueFile);
+    CatalogueLabelContext context(catalogue, std::max(labelType, 0));
+    CVellumarkDoc doc(context);
+    QtUi dialogs;
     const ui::ScopedUi scope(dialogs);
+    const QString path = labelType < 0 ? args.front() : QString();
+    if (labelType >= 0) {
+        if (!doc.CreatePagesForLabelType())
+            return Fail("the pages of the project could not be made");
+        doc.SetModifiedFlag(false);
+    } else if (!doc.OnOpenDocument(path)) {
+        return 1;
+    }
+    HostWindow window(doc, path);
     window.show();
     return QApplication::exec();
 }
-
-} // namespace cli

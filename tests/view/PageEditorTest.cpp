@@ -1,155 +1,37 @@
-// Editing on the label view, driven the way the widget drives it: presses, drags, releases,
-// double clicks and keys at client points, tool and edit commands by id, dialogs scripted.
-#include "view/CVellumarkView.h"
+// The page editor driven the way the widget drives it: presses, drags, releases, double
+// clicks and keys at client points, tool and edit commands by id, dialogs scripted. No
+// widget is involved.
+#include "view/PageEditor.h"
 
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
 #include "model/ImageItem.h"
-#include "model/LabelContext.h"
+#include "model/ItemRecord.h"
 #include "model/ShapeItems.h"
 #include "model/TextItem.h"
 #include "model/TrackListItem.h"
 #include "platform/CommandIds.h"
 #include "platform/DeviceContext.h"
-#include "printing/catalogue/LabelTemplateCatalogue.h"
 #include "tests/common/ScriptedUi.h"
 #include "tests/common/TestSupport.h"
-#include "view/LabelTextEdit.h"
-#include "view/QtUi.h"
+#include "tests/view/ViewFixtures.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QGuiApplication>
+#include <QFile>
 #include <QImage>
-#include <QMenu>
-#include <QMimeData>
-#include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-namespace {
-
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-const QString kClipboardMime = QStringLiteral("application/x-vellumark");
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes RecordOf(const LabelItem& item) {
-    Bytes bytes(item.RecordSize());
-    item.WriteRecord(bytes.data());
-    return bytes;
-}
-
+using namespace viewtest;
 using testsupport::ArialFont;
-
-// A text item laid out as the view lays texts out (a 96 dpi screen surface).
-std::unique_ptr<TextItem> LaidOutText(int x, int y, const char* text, const LogFont& font) {
-    auto item = std::make_unique<TextItem>(x, y, x + 10, y + 10, kBlack, kGreen, text, font);
-    QImage surface(1, 1, QImage::Format_RGB32);
-    DeviceContext dc(surface, 96, 96);
-    item->FitToText(dc);
-    return item;
-}
-
-// A small picture file; odd sizes so that halving them truncates.
-QString WritePicture(const QString& folder, const QString& name, int w = 21, int h = 15) {
-    QDir().mkpath(folder);
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(qRgb(10, 200, 30));
-    const QString path = folder + u'/' + name;
-    EXPECT_TRUE(image.save(path, "PNG"));
-    return path;
-}
-
-// One page of a project over the test catalogue, in a view whose client area is the page
-// at zoom 1: client points are design points until a test zooms or scrolls.
-struct Desk {
-    LabelTemplateCatalogue catalogue{
-        testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))};
-    CatalogueLabelContext context;
-    CVellumarkDoc doc;
-    CVellumarkView view;
-    QTemporaryDir temp;
-
-    explicit Desk(int labelType = StandardCd, int side = FrontCover)
-        : context(catalogue, labelType), doc(context), view(&doc) {
-        EXPECT_TRUE(doc.CreatePagesForLabelType());
-        view.OnInitialUpdate();
-        EXPECT_TRUE(Show(side));
-        doc.SetModifiedFlag(false);
-    }
-    int PageIndexOf(int side) const {
-        for (int i = 0; i < static_cast<int>(doc.Pages().size()); ++i)
-            if (doc.Pages()[i]->coverSide == side) return i;
-        return -1;
-    }
-    bool Show(int side) {
-        const int i = PageIndexOf(side);
-        if (i < 0) return false;
-        view.SwitchToPage(i);
-        view.SetClientSize(view.metrics.width, view.metrics.height);
-        return true;
-    }
-    CoverPage& Page() { return *view.page; }
-    std::vector<std::unique_ptr<LabelItem>>& Items() { return view.page->items; }
-    int Count() { return static_cast<int>(Items().size()); }
-    LabelItem& Item(int i) { return *Items().at(i); }
-    int Add(std::unique_ptr<LabelItem> item) {
-        Items().push_back(std::move(item));
-        return Count() - 1;
-    }
-    int AddRect(int l, int t, int r, int b) {
-        return Add(std::make_unique<RectangleItem>(l, t, r, b, kRed, kBlue));
-    }
-    int AddPicture(int x, int y) {
-        auto image = std::make_unique<ImageItem>(
-            x, y, WritePicture(temp.path(), QStringLiteral("item.png")), QStringLiteral("png"));
-        EXPECT_TRUE(image->decodeOk());
-        return Add(std::move(image));
-    }
-    void Press(int x, int y) { view.OnLButtonDown(QPoint(x, y)); }
-    void Move(int x, int y) { view.OnMouseMove(QPoint(x, y)); }
-    void Release(int x, int y) { view.OnLButtonUp(QPoint(x, y)); }
-    void Click(int x, int y) {
-        Press(x, y);
-        Release(x, y);
-    }
-    void Drag(QPoint from, QPoint to) {
-        Press(from.x(), from.y());
-        Move((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
-        Move(to.x(), to.y());
-        Release(to.x(), to.y());
-    }
-    // Opens the editor for new text at (x, y) and types text into it.
-    void Type(int x, int y, const QString& text) {
-        view.OnCommand(cmd::TextTool);
-        Click(x, y);
-        ASSERT_NE(view.TextEditor(), nullptr);
-        view.TextEditor()->setPlainText(text);
-    }
-};
-
-Point Centre(const Rect& r) {
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-} // namespace
 
 // --- drawing ------------------------------------------------------------------------------
 
 TEST(ViewDrawing, EachShapeStartsAtItsInitialSizeFollowsTheDragAndHandsBackToSelect) {
     struct Case {
-        int command;
+        cmd::CommandId command;
         ItemKind kind;
         Rect afterPress; // press at (40, 50)
         Rect afterDrag;  // released at (90, 70)
@@ -164,14 +46,13 @@ TEST(ViewDrawing, EachShapeStartsAtItsInitialSizeFollowsTheDragAndHandsBackToSel
         SCOPED_TRACE(c.command);
         Desk d;
         d.AddRect(0, 0, 5, 5); // the new shape goes on top of what is there
-        d.view.lineColor = kRed;
-        d.view.fillColor = kBlue;
-        d.view.OnCommand(c.command);
-        EXPECT_EQ(d.view.cursorKind, CVellumarkView::CrossCursor);
+        d.UseColors(kRed, kBlue);
+        d.editor.OnCommand(c.command);
+        EXPECT_EQ(d.editor.Cursor(), CursorKind::Cross);
         d.Press(40, 50);
         ASSERT_EQ(d.Count(), 2);
-        EXPECT_EQ(d.view.selectedIndex, 1);
-        EXPECT_EQ(d.view.dragMode, CVellumarkView::Creating);
+        EXPECT_EQ(d.editor.SelectedIndex(), 1);
+        EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Creating);
         EXPECT_EQ(d.Item(1).GetKind(), static_cast<int>(c.kind));
         EXPECT_EQ(d.Item(1).GetRect(), c.afterPress);
         EXPECT_EQ(d.Item(1).Data().lineColor, kRed);
@@ -182,28 +63,28 @@ TEST(ViewDrawing, EachShapeStartsAtItsInitialSizeFollowsTheDragAndHandsBackToSel
         d.Move(90, 70);
         d.Release(90, 70);
         EXPECT_EQ(d.Item(1).GetRect(), c.afterDrag);
-        EXPECT_EQ(d.view.currentTool, CVellumarkView::Select);
-        EXPECT_EQ(d.view.dragMode, CVellumarkView::Idle);
-        EXPECT_EQ(d.view.selectedIndex, 1);
+        EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Select);
+        EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Idle);
+        EXPECT_EQ(d.editor.SelectedIndex(), 1);
 
         // A plain click keeps the starting size.
-        d.view.OnCommand(c.command);
+        d.editor.OnCommand(c.command);
         d.Press(40, 50);
         d.Release(40, 50);
         ASSERT_EQ(d.Count(), 3);
         EXPECT_EQ(d.Item(2).GetRect(), c.afterPress);
-        EXPECT_EQ(d.view.currentTool, CVellumarkView::Select);
+        EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Select);
     }
 }
 
 TEST(ViewDrawing, PenAddsAPointForEveryMoveWithThePenCursor) {
     Desk d;
-    d.view.lineColor = kGreen;
-    d.view.OnCommand(cmd::PenTool);
-    EXPECT_EQ(d.view.cursorKind, CVellumarkView::PenCursor);
+    d.UseColors(kGreen, kWhite);
+    d.editor.OnCommand(cmd::PenTool);
+    EXPECT_EQ(d.editor.Cursor(), CursorKind::Pen);
     d.Press(10, 10);
     d.Move(20, 15);
-    EXPECT_EQ(d.view.cursorKind, CVellumarkView::PenCursor);
+    EXPECT_EQ(d.editor.Cursor(), CursorKind::Pen);
     d.Move(30, 40);
     d.Release(30, 40);
     ASSERT_EQ(d.Count(), 1);
@@ -213,52 +94,52 @@ TEST(ViewDrawing, PenAddsAPointForEveryMoveWithThePenCursor) {
     ASSERT_GE(pts.size(), 3u);
     EXPECT_EQ(pts.front(), (ItemPoint{10, 10}));
     EXPECT_EQ(pts.back(), (ItemPoint{30, 40}));
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Select);
+    EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Select);
 }
 
 TEST(ViewDrawing, TriangleTakesThreePressesInItsOwnTool) {
     Desk d;
-    d.view.OnCommand(cmd::TriangleTool);
+    d.editor.OnCommand(cmd::TriangleTool);
     d.Click(10, 10);
-    EXPECT_TRUE(d.view.triangleInProgress);
+    EXPECT_TRUE(d.editor.TriangleInProgress());
     d.Move(50, 12); // the edge under construction follows the mouse
     EXPECT_EQ(static_cast<TriangleItem&>(d.Item(0)).PendingPoint(), (Point{50, 12}));
     d.Click(60, 10);
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Triangle);
-    EXPECT_EQ(d.view.dragMode, CVellumarkView::Creating);
-    EXPECT_TRUE(d.view.triangleInProgress);
+    EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Triangle);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Creating);
+    EXPECT_TRUE(d.editor.TriangleInProgress());
 
     d.Press(30, 50);
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Select);
-    EXPECT_FALSE(d.view.triangleInProgress);
+    EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Select);
+    EXPECT_FALSE(d.editor.TriangleInProgress());
     d.Release(30, 50);
     ASSERT_EQ(d.Count(), 1);
     EXPECT_EQ(d.Item(0).Data().points, (std::vector<ItemPoint>{{10, 10}, {60, 10}, {30, 50}}));
-    EXPECT_EQ(d.view.selectedIndex, 0);
-    EXPECT_EQ(d.view.dragMode, CVellumarkView::Idle);
+    EXPECT_EQ(d.editor.SelectedIndex(), 0);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Idle);
 }
 
 TEST(ViewDrawing, ChoosingAnotherToolDiscardsOnlyTheUnfinishedTriangle) {
     Desk d;
     d.AddRect(10, 10, 40, 40);
-    d.view.OnCommand(cmd::TriangleTool);
+    d.editor.OnCommand(cmd::TriangleTool);
     d.Click(50, 50);
     d.Click(90, 50);
     ASSERT_EQ(d.Count(), 2);
-    d.view.OnCommand(cmd::LineTool);
+    d.editor.OnCommand(cmd::LineTool);
     ASSERT_EQ(d.Count(), 1);
     EXPECT_EQ(d.Item(0).GetKind(), static_cast<int>(ItemKind::Rectangle));
-    EXPECT_FALSE(d.view.triangleInProgress);
-    EXPECT_EQ(d.view.selectedIndex, -1);
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Line);
-    EXPECT_EQ(d.view.dragMode, CVellumarkView::Idle);
+    EXPECT_FALSE(d.editor.TriangleInProgress());
+    EXPECT_EQ(d.editor.SelectedIndex(), -1);
+    EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Line);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Idle);
 
     // A finished triangle stays whatever is chosen next.
-    d.view.OnCommand(cmd::TriangleTool);
+    d.editor.OnCommand(cmd::TriangleTool);
     d.Click(50, 50);
     d.Click(90, 50);
     d.Click(70, 90);
-    d.view.OnCommand(cmd::RectangleTool);
+    d.editor.OnCommand(cmd::RectangleTool);
     EXPECT_EQ(d.Count(), 2);
 }
 
@@ -270,33 +151,33 @@ TEST(ViewSelection, TopmostItemWinsButALowerHandleBeatsAnUpperBody) {
     const int upper = d.AddRect(50, 50, 150, 150);
 
     d.Click(70, 70); // inside both bodies
-    EXPECT_EQ(d.view.selectedIndex, upper);
+    EXPECT_EQ(d.editor.SelectedIndex(), upper);
 
     d.Press(100, 100); // the lower item's bottom-right handle, inside the upper body
-    EXPECT_EQ(d.view.selectedIndex, lower);
-    EXPECT_EQ(d.view.dragMode, 6);
+    EXPECT_EQ(d.editor.SelectedIndex(), lower);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Resizing);
     d.Release(100, 100);
 
     d.Press(50, 50); // the upper item's handle, inside the lower body
-    EXPECT_EQ(d.view.selectedIndex, upper);
-    EXPECT_EQ(d.view.dragMode, 3);
+    EXPECT_EQ(d.editor.SelectedIndex(), upper);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Resizing);
     d.Release(50, 50);
 
     d.Click(300, 300); // nothing there
-    EXPECT_EQ(d.view.selectedIndex, -1);
+    EXPECT_EQ(d.editor.SelectedIndex(), -1);
 
     // Handles on the same spot: the topmost item's handle wins too.
     const int top = d.AddRect(100, 100, 130, 130);
     d.Press(100, 100);
-    EXPECT_EQ(d.view.selectedIndex, top);
-    EXPECT_EQ(d.view.dragMode, 3);
+    EXPECT_EQ(d.editor.SelectedIndex(), top);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Resizing);
     d.Release(100, 100);
 }
 
 TEST(ViewSelection, HiddenTrackListingIsGrabbedOnlyByItsHandles) {
     Desk d;
-    d.view.EnsureTrackList();
-    TrackListItem* list = d.view.TrackList();
+    d.editor.EnsureTrackList();
+    TrackListItem* list = d.editor.TrackList();
     ASSERT_NE(list, nullptr);
     for (const char* n : {"1", "2", "3", "4"})
         list->AppendTrack(n, "A title long enough to click on", "Artist", "", "");
@@ -311,16 +192,16 @@ TEST(ViewSelection, HiddenTrackListingIsGrabbedOnlyByItsHandles) {
 
     list->Data().hasTrackText = 0;
     d.Click(c.x, c.y);
-    EXPECT_EQ(d.view.selectedIndex, -1);
+    EXPECT_EQ(d.editor.SelectedIndex(), -1);
     d.Press(r.left, r.top);
-    EXPECT_EQ(d.view.selectedIndex, d.Page().trackListIndex);
-    EXPECT_EQ(d.view.dragMode, 3);
+    EXPECT_EQ(d.editor.SelectedIndex(), d.Page().trackListIndex);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Resizing);
     d.Release(r.left, r.top);
 
     list->Data().hasTrackText = 1;
     d.Press(c.x, c.y);
-    EXPECT_EQ(d.view.selectedIndex, d.Page().trackListIndex);
-    EXPECT_EQ(d.view.dragMode, CVellumarkView::Moving);
+    EXPECT_EQ(d.editor.SelectedIndex(), d.Page().trackListIndex);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Moving);
     d.Release(c.x, c.y);
 }
 
@@ -332,23 +213,23 @@ TEST(ViewSelection, SelectingAnItemMakesItsColoursCurrent) {
     d.Items().back()->Data().fillColor = kRed;
 
     d.Click(35, 10);
-    EXPECT_EQ(d.view.lineColor, kGreen);
-    EXPECT_EQ(d.view.fillColor, RGB(255, 255, 255)); // a line has no fill to take
-    EXPECT_FALSE(d.view.toolsBar.fillButtonShown);
-    EXPECT_TRUE(d.view.toolsBar.outlineButtonShown);
+    EXPECT_EQ(d.editor.LineColor(), kGreen);
+    EXPECT_EQ(d.editor.FillColor(), RGB(255, 255, 255)); // a line has no fill to take
+    EXPECT_FALSE(d.editor.ToolsBar().fillButtonShown);
+    EXPECT_TRUE(d.editor.ToolsBar().outlineButtonShown);
 
     d.Click(35, 125);
-    EXPECT_EQ(d.view.lineColor, kBlue);
-    EXPECT_EQ(d.view.fillColor, kGreen);
-    EXPECT_EQ(d.view.toolsBar.outlineSwatch, kBlue);
-    EXPECT_EQ(d.view.toolsBar.fillSwatch, kGreen);
+    EXPECT_EQ(d.editor.LineColor(), kBlue);
+    EXPECT_EQ(d.editor.FillColor(), kGreen);
+    EXPECT_EQ(d.editor.ToolsBar().outlineSwatch, kBlue);
+    EXPECT_EQ(d.editor.ToolsBar().fillSwatch, kGreen);
 
     const Point t = Centre(d.Item(2).GetRect());
     d.Click(t.x, t.y);
-    EXPECT_EQ(d.view.textColor, kRed);
-    EXPECT_EQ(d.view.fillColor, kRed);
-    EXPECT_EQ(d.view.lineColor, kBlue);
-    EXPECT_FALSE(d.view.toolsBar.outlineButtonShown);
+    EXPECT_EQ(d.editor.TextColor(), kRed);
+    EXPECT_EQ(d.editor.FillColor(), kRed);
+    EXPECT_EQ(d.editor.LineColor(), kBlue);
+    EXPECT_FALSE(d.editor.ToolsBar().outlineButtonShown);
 }
 
 TEST(ViewSelection, DragMovesTheSelectionByTheMouseTravel) {
@@ -356,34 +237,35 @@ TEST(ViewSelection, DragMovesTheSelectionByTheMouseTravel) {
     d.AddRect(20, 20, 60, 60);
     d.Drag({40, 40}, {55, 47});
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{35, 27, 75, 67}));
-    EXPECT_EQ(d.view.selectedIndex, 0);
-    EXPECT_EQ(d.view.dragMode, CVellumarkView::Idle);
+    EXPECT_EQ(d.editor.SelectedIndex(), 0);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Idle);
     EXPECT_TRUE(d.doc.IsModified());
 }
 
 TEST(ViewSelection, EachCornerHandleResizesByItsOwnCorner) {
     struct Case {
         Point grab;
-        int mode;
+        CursorKind cursor;
         Point to;
         Rect expected;
     };
     const Case cases[] = {
-        {{20, 20}, 3, {10, 12}, {10, 12, 60, 60}},
-        {{60, 20}, 4, {70, 12}, {20, 12, 70, 60}},
-        {{20, 60}, 5, {10, 70}, {10, 20, 60, 70}},
-        {{60, 60}, 6, {70, 75}, {20, 20, 70, 75}},
+        {{20, 20}, CursorKind::SizeNwse, {10, 12}, {10, 12, 60, 60}},
+        {{60, 20}, CursorKind::SizeNesw, {70, 12}, {20, 12, 70, 60}},
+        {{20, 60}, CursorKind::SizeNesw, {10, 70}, {10, 20, 60, 70}},
+        {{60, 60}, CursorKind::SizeNwse, {70, 75}, {20, 20, 70, 75}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(testing::Message() << c.grab.x << "," << c.grab.y);
         Desk d;
         d.AddRect(20, 20, 60, 60);
         d.Press(c.grab.x, c.grab.y);
-        EXPECT_EQ(d.view.dragMode, c.mode);
+        EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Resizing);
+        EXPECT_EQ(d.editor.Cursor(), c.cursor);
         d.Move(c.to.x, c.to.y);
         d.Release(c.to.x, c.to.y);
         EXPECT_EQ(d.Item(0).GetRect(), c.expected);
-        EXPECT_EQ(d.view.dragMode, CVellumarkView::Idle);
+        EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Idle);
     }
 }
 
@@ -394,8 +276,8 @@ TEST(ViewSelection, TextsAndListingsAreNotResizedByTheirHandles) {
     d.Drag({text.right, text.bottom}, {text.right + 40, text.bottom + 30});
     EXPECT_EQ(d.Item(0).GetRect(), text);
 
-    d.view.EnsureTrackList();
-    TrackListItem* list = d.view.TrackList();
+    d.editor.EnsureTrackList();
+    TrackListItem* list = d.editor.TrackList();
     ASSERT_NE(list, nullptr);
     const Rect before = list->GetRect();
     d.Drag({before.right, before.bottom}, {before.right - 25, before.bottom - 25});
@@ -404,77 +286,77 @@ TEST(ViewSelection, TextsAndListingsAreNotResizedByTheirHandles) {
 
 TEST(ViewKeys, ArrowsNudgeAndCtrlArrowsResizeTheSelection) {
     struct Case {
-        int key;
+        ArrowKey key;
         bool control;
         Rect rectangle; // from (20, 20, 60, 60)
         Rect circle;    // from (20, 20, 30, 30)
     };
     const Case cases[] = {
-        {Qt::Key_Left, false, {19, 20, 59, 60}, {19, 20, 29, 30}},
-        {Qt::Key_Up, false, {20, 19, 60, 59}, {20, 19, 30, 29}},
-        {Qt::Key_Right, false, {21, 20, 61, 60}, {21, 20, 31, 30}},
-        {Qt::Key_Down, false, {20, 21, 60, 61}, {20, 21, 30, 31}},
+        {ArrowKey::Left, false, {19, 20, 59, 60}, {19, 20, 29, 30}},
+        {ArrowKey::Up, false, {20, 19, 60, 59}, {20, 19, 30, 29}},
+        {ArrowKey::Right, false, {21, 20, 61, 60}, {21, 20, 31, 30}},
+        {ArrowKey::Down, false, {20, 21, 60, 61}, {20, 21, 30, 31}},
         // The circle's extra unit on the other axis lets Right and Down grow it; Left and
         // Up meet it half-way and leave it as it was.
-        {Qt::Key_Left, true, {20, 20, 59, 60}, {20, 20, 30, 30}},
-        {Qt::Key_Up, true, {20, 20, 60, 59}, {20, 20, 30, 30}},
-        {Qt::Key_Right, true, {20, 20, 61, 60}, {20, 20, 31, 31}},
-        {Qt::Key_Down, true, {20, 20, 60, 61}, {20, 20, 31, 31}},
+        {ArrowKey::Left, true, {20, 20, 59, 60}, {20, 20, 30, 30}},
+        {ArrowKey::Up, true, {20, 20, 60, 59}, {20, 20, 30, 30}},
+        {ArrowKey::Right, true, {20, 20, 61, 60}, {20, 20, 31, 31}},
+        {ArrowKey::Down, true, {20, 20, 60, 61}, {20, 20, 31, 31}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.key << (c.control ? " with Ctrl" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.key) << (c.control ? " with Ctrl" : ""));
         Desk d;
         d.AddRect(20, 20, 60, 60);
         d.Add(std::make_unique<CircleItem>(20, 20, 10, kRed, kBlue));
-        d.view.selectedIndex = 0;
-        EXPECT_TRUE(d.view.OnKeyDown(c.key, c.control));
+        d.editor.SelectItem(0);
+        EXPECT_TRUE(d.editor.OnKeyDown(c.key, c.control));
         EXPECT_EQ(d.Item(0).GetRect(), c.rectangle);
-        EXPECT_EQ(d.view.cursorKind, CVellumarkView::SizeAllCursor);
+        EXPECT_EQ(d.editor.Cursor(), CursorKind::SizeAll);
         EXPECT_TRUE(d.doc.IsModified());
-        d.view.selectedIndex = 1;
-        d.view.OnKeyDown(c.key, c.control);
+        d.editor.SelectItem(1);
+        d.editor.OnKeyDown(c.key, c.control);
         EXPECT_EQ(d.Item(1).GetRect(), c.circle);
     }
 }
 
 TEST(ViewKeys, CtrlArrowScalesATriangleFromItsCurrentShape) {
     Desk d;
-    d.view.OnCommand(cmd::TriangleTool);
+    d.editor.OnCommand(cmd::TriangleTool);
     d.Click(10, 10);
     d.Click(50, 10);
     d.Click(30, 40);
     const Rect r = d.Item(0).GetRect();
-    d.view.OnKeyDown(Qt::Key_Right, true);
-    d.view.OnKeyDown(Qt::Key_Right, true);
+    d.editor.OnKeyDown(ArrowKey::Right, true);
+    d.editor.OnKeyDown(ArrowKey::Right, true);
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{r.left, r.top, r.right + 2, r.bottom}));
     // The corners scale with the box: the one on the right edge goes with it.
     EXPECT_EQ(d.Item(0).Data().points, (std::vector<ItemPoint>{{10, 10}, {52, 10}, {30, 40}}));
 }
 
-TEST(ViewKeys, KeysWithoutASelectionOrOtherKeysDoNothing) {
+TEST(ViewKeys, KeysWithoutASelectionDoNothing) {
     Desk d;
     d.AddRect(20, 20, 60, 60);
-    for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down})
+    for (ArrowKey key : {ArrowKey::Left, ArrowKey::Up, ArrowKey::Right, ArrowKey::Down})
         for (bool control : {false, true})
-            EXPECT_FALSE(d.view.OnKeyDown(key, control));
-    d.view.selectedIndex = 0;
-    EXPECT_FALSE(d.view.OnKeyDown(Qt::Key_A, false));
+            EXPECT_FALSE(d.editor.OnKeyDown(key, control));
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{20, 20, 60, 60}));
     EXPECT_FALSE(d.doc.IsModified());
 }
 
 TEST(ViewCoordinates, PressesAtZoomTwoAddressHalfTheDisplayDistance) {
     Desk d;
-    const int W = d.view.metrics.width, H = d.view.metrics.height;
-    d.view.OnCommand(cmd::ZoomIn);
-    ASSERT_EQ(d.view.zoom, 2.0f);
+    const int W = d.editor.Metrics().width, H = d.editor.Metrics().height;
+    d.editor.OnCommand(cmd::ZoomIn);
+    ASSERT_EQ(d.editor.Zoom(), 2);
 
     // Room to spare: the zoomed page is centred.
-    d.view.SetClientSize(2 * W + 100, 2 * H + 60);
-    EXPECT_EQ(d.view.ClientToDesign(QPoint(0, 0)), (Point{-25, -15}));
-    ASSERT_EQ(d.view.originX, 50);
-    ASSERT_EQ(d.view.originY, 30);
-    d.view.OnCommand(cmd::RectangleTool);
+    d.editor.SetClientSize({2 * W + 100, 2 * H + 60});
+    EXPECT_EQ(d.editor.ClientToDesign(QPoint(0, 0)), (Point{-25, -15}));
+    ASSERT_EQ(d.editor.Layout().originX, 50);
+    ASSERT_EQ(d.editor.Layout().originY, 30);
+    EXPECT_EQ(d.editor.DesignToClient({15, 25}), QPoint(50 + 2 * 15, 30 + 2 * 25));
+    d.editor.OnCommand(cmd::RectangleTool);
     d.Press(50 + 2 * 15, 30 + 2 * 25);
     ASSERT_EQ(d.Count(), 1);
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{15, 25, 20, 30}));
@@ -482,50 +364,51 @@ TEST(ViewCoordinates, PressesAtZoomTwoAddressHalfTheDisplayDistance) {
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{15, 25, 40, 45}));
 
     // Scrolled over a page larger than the client area: client = display - scroll.
-    d.view.SetClientSize(W, H);
-    d.view.horizontalScrollBar()->setRange(0, W);
-    d.view.verticalScrollBar()->setRange(0, H);
-    d.view.horizontalScrollBar()->setValue(40);
-    d.view.verticalScrollBar()->setValue(20);
-    EXPECT_EQ(d.view.ClientToDesign(QPoint(2 * 70 - 40, 2 * 90 - 20)), (Point{70, 90}));
+    d.editor.SetClientSize({W, H});
+    d.editor.SetScrollPosition({40, 20});
+    EXPECT_EQ(d.editor.ScrollPosition(), QPoint(40, 20));
+    EXPECT_EQ(d.editor.ClientToDesign(QPoint(2 * 70 - 40, 2 * 90 - 20)), (Point{70, 90}));
     d.Press(2 * 27 - 40, 2 * 35 - 20);
-    EXPECT_EQ(d.view.selectedIndex, 0);
-    EXPECT_EQ(d.view.dragMode, CVellumarkView::Moving);
+    EXPECT_EQ(d.editor.SelectedIndex(), 0);
+    EXPECT_EQ(d.editor.CurrentDragMode(), DragMode::Moving);
     d.Release(2 * 30 - 40, 2 * 36 - 20);
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{18, 26, 43, 46}));
+
+    // The scroll stays within the zoomed page.
+    d.editor.SetScrollPosition({-5, 1 << 30});
+    EXPECT_EQ(d.editor.ScrollPosition(), QPoint(0, H));
 }
 
 // --- the text editor ----------------------------------------------------------------------
 
 TEST(ViewText, TypedTextBecomesATextItemWhenThePageIsPressedAgain) {
     Desk d;
-    d.view.textColor = kRed;
-    d.view.lineColor = kBlue;
-    d.view.OnCommand(cmd::TextTool);
-    EXPECT_EQ(d.view.fillColor, kRed); // the editor shows the text colour
-    EXPECT_FALSE(d.view.toolsBar.outlineButtonShown);
+    d.UseColors(kBlue, kGreen);
+    QSignalSpy opened(&d.editor, &PageEditor::textEditorOpened);
+    QSignalSpy closed(&d.editor, &PageEditor::textEditorClosed);
+    d.editor.OnCommand(cmd::TextTool);
+    EXPECT_EQ(d.editor.FillColor(), d.editor.TextColor()); // the editor shows the text colour
+    EXPECT_FALSE(d.editor.ToolsBar().outlineButtonShown);
     d.Click(30, 40);
-    LabelTextEdit* editor = d.view.TextEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->geometry(), QRect(30, 40, 70, 40));
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Text); // stays while the editor is open
+    const TextEditSession* session = d.editor.TextEditor();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(session->rect, (Rect{30, 40, 100, 80})); // 70 x 40 at the press point
+    EXPECT_EQ(session->frame, TextEditSession::Frame::Thin);
+    EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Text); // stays while the editor is open
     EXPECT_EQ(d.Count(), 0);
-    // Each edge follows the text only once the text reaches the minimum on that axis.
-    editor->setPlainText(QStringLiteral("H"));
-    const Size one = editor->MeasureText(QStringLiteral("H"));
-    ASSERT_LT(one.cx, 50);
-    EXPECT_EQ(editor->geometry(), QRect(30, 40, 70, one.cy >= 20 ? one.cy + 20 : 40));
-    editor->setPlainText(QStringLiteral("Hello\nthere"));
-    d.view.OnCommand(cmd::TextTool); // choosing it again keeps the editor open
-    ASSERT_EQ(d.view.TextEditor(), editor);
+    d.editor.SetTextEditorText(EditorBytes(QStringLiteral("Hello\nthere")));
+    d.editor.OnCommand(cmd::TextTool); // choosing it again keeps the editor open
+    ASSERT_NE(d.editor.TextEditor(), nullptr);
     EXPECT_EQ(d.Count(), 0);
 
     // A press with the Text tool commits and returns to Select, opening nothing new.
     d.Press(200, 200);
-    EXPECT_EQ(d.view.TextEditor(), nullptr);
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Select);
+    EXPECT_EQ(d.editor.TextEditor(), nullptr);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Select);
     d.Release(200, 200);
-    EXPECT_EQ(d.view.TextEditor(), nullptr);
+    EXPECT_EQ(d.editor.TextEditor(), nullptr);
     ASSERT_EQ(d.Count(), 1);
     const LabelItem& item = d.Item(0);
     EXPECT_EQ(item.GetKind(), static_cast<int>(ItemKind::Text));
@@ -534,26 +417,44 @@ TEST(ViewText, TypedTextBecomesATextItemWhenThePageIsPressedAgain) {
     EXPECT_EQ(item.GetRect().top, 40);
     EXPECT_GT(item.GetRect().Height(), 0);
     EXPECT_EQ(item.Data().lineColor, kBlue);
-    EXPECT_EQ(item.Data().fillColor, kRed);
-    EXPECT_EQ(item.Data().font, d.view.currentFont);
+    EXPECT_EQ(item.Data().fillColor, d.editor.TextColor());
+    EXPECT_EQ(item.Data().font, d.editor.CurrentFont());
     EXPECT_EQ(item.Data().rotation, 0.0);
     EXPECT_EQ(item.Data().alignment, 0);
+}
+
+TEST(ViewText, TheEditorLiesWhereTheWidgetReportsItAtAnyZoom) {
+    Desk d;
+    d.editor.OnCommand(cmd::ZoomIn);
+    d.editor.OnCommand(cmd::ZoomIn);
+    d.editor.SetClientSize({d.editor.Metrics().width, d.editor.Metrics().height});
+    d.editor.OnCommand(cmd::TextTool);
+    d.Click(4 * 30 + 3, 4 * 40 + 1);
+    ASSERT_NE(d.editor.TextEditor(), nullptr);
+    EXPECT_EQ(d.editor.TextEditor()->rect, (Rect{120, 160, 190, 200}));
+    // The widget grew and was dragged: the item starts where the editor's corner now is.
+    d.editor.SetTextEditorRect({4 * 50 + 2, 4 * 60 + 3, 600, 500});
+    d.editor.SetTextEditorText("Moved");
+    d.editor.OnCommand(cmd::SelectTool);
+    ASSERT_EQ(d.Count(), 1);
+    EXPECT_EQ(d.Item(0).GetRect().left, 50);
+    EXPECT_EQ(d.Item(0).GetRect().top, 60);
 }
 
 TEST(ViewText, EmptyEditorCommitsNothing) {
     Desk d;
     d.Type(30, 40, QString());
-    d.view.OnCommand(cmd::SelectTool);
-    EXPECT_EQ(d.view.TextEditor(), nullptr);
+    d.editor.OnCommand(cmd::SelectTool);
+    EXPECT_EQ(d.editor.TextEditor(), nullptr);
     EXPECT_EQ(d.Count(), 0);
 }
 
 TEST(ViewText, LeavingThePageDropsTheTypedText) {
     Desk d;
     d.Type(30, 40, QStringLiteral("Lost"));
-    CoverPage* front = d.view.page;
+    CoverPage* front = d.editor.Page();
     ASSERT_TRUE(d.Show(Disc));
-    EXPECT_EQ(d.view.TextEditor(), nullptr);
+    EXPECT_EQ(d.editor.TextEditor(), nullptr);
     EXPECT_TRUE(front->items.empty());
     EXPECT_TRUE(d.Page().items.empty());
 }
@@ -561,8 +462,8 @@ TEST(ViewText, LeavingThePageDropsTheTypedText) {
 TEST(ViewText, ZoomingKeepsTheTypedTextWhereItWasTyped) {
     Desk d;
     d.Type(30, 40, QStringLiteral("Kept"));
-    d.view.OnCommand(cmd::ZoomIn);
-    EXPECT_EQ(d.view.TextEditor(), nullptr);
+    d.editor.OnCommand(cmd::ZoomIn);
+    EXPECT_EQ(d.editor.TextEditor(), nullptr);
     ASSERT_EQ(d.Count(), 1);
     EXPECT_EQ(d.Item(0).GetRect().left, 30);
     EXPECT_EQ(d.Item(0).GetRect().top, 40);
@@ -587,17 +488,18 @@ TEST(ViewText, EditingATurnedTextTurnsItBackAndReAnchorsItOnCommit) {
         const Rect turned = d.Item(0).GetRect();
         const Point mid = Centre(turned);
         d.Click(mid.x, mid.y);
-        ASSERT_EQ(d.view.selectedIndex, 0);
-        d.view.OnLButtonDblClk(QPoint(mid.x, mid.y));
-        LabelTextEdit* editor = d.view.TextEditor();
-        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(d.editor.SelectedIndex(), 0);
+        d.editor.OnLButtonDblClk(QPoint(mid.x, mid.y));
+        const TextEditSession* session = d.editor.TextEditor();
+        ASSERT_NE(session, nullptr);
         EXPECT_EQ(d.Count(), 0);
-        EXPECT_EQ(d.view.selectedIndex, -1);
-        EXPECT_EQ(d.view.savedRotation, c.angle);
-        EXPECT_EQ(d.view.savedRect, turned);
-        EXPECT_EQ(editor->Text(), QStringLiteral("Spin"));
+        EXPECT_EQ(d.editor.SelectedIndex(), -1);
+        EXPECT_EQ(session->frame, TextEditSession::Frame::Thick);
+        EXPECT_EQ(session->text, "Spin");
+        // Upright while edited: wider than the text, from the item's upright box.
+        EXPECT_GT(session->rect.Width(), session->rect.Height());
         // More lines and a longer line: the turned box changes on both axes.
-        editor->setPlainText(QStringLiteral("Spinning round\nand round"));
+        d.editor.SetTextEditorText(EditorBytes(QStringLiteral("Spinning round\nand round")));
 
         d.Click(5, 400);
         ASSERT_EQ(d.Count(), 1);
@@ -620,10 +522,10 @@ TEST(ViewText, AlignmentSurvivesAnEdit) {
         d.Item(0).Data().alignment = alignment;
         const Point mid = Centre(d.Item(0).GetRect());
         d.Click(mid.x, mid.y);
-        d.view.OnLButtonDblClk(QPoint(mid.x, mid.y));
-        ASSERT_NE(d.view.TextEditor(), nullptr);
-        EXPECT_EQ(d.view.TextEditor()->Alignment(), alignment);
-        d.view.OnCommand(cmd::SelectTool);
+        d.editor.OnLButtonDblClk(QPoint(mid.x, mid.y));
+        ASSERT_NE(d.editor.TextEditor(), nullptr);
+        EXPECT_EQ(d.editor.TextEditor()->alignment, alignment);
+        d.editor.OnCommand(cmd::SelectTool);
         ASSERT_EQ(d.Count(), 1);
         EXPECT_EQ(d.Item(0).Data().alignment, alignment);
         EXPECT_EQ(d.Item(0).Data().text, "Middle");
@@ -636,9 +538,9 @@ TEST(ViewText, ErasingAllOfAnEditedTextRemovesTheItem) {
     d.Add(LaidOutText(40, 40, "Gone", ArialFont(12)));
     const Point mid = Centre(d.Item(1).GetRect());
     d.Click(mid.x, mid.y);
-    d.view.OnLButtonDblClk(QPoint(mid.x, mid.y));
-    ASSERT_NE(d.view.TextEditor(), nullptr);
-    d.view.TextEditor()->setPlainText(QString());
+    d.editor.OnLButtonDblClk(QPoint(mid.x, mid.y));
+    ASSERT_NE(d.editor.TextEditor(), nullptr);
+    d.editor.SetTextEditorText({});
     d.Click(5, 400);
     ASSERT_EQ(d.Count(), 1);
     EXPECT_EQ(d.Item(0).GetKind(), static_cast<int>(ItemKind::Rectangle));
@@ -649,9 +551,9 @@ TEST(ViewPictures, DoubleClickOnAPictureEdgeFitsItToThePage) {
     d.AddPicture(30, 30);
     const Rect r = d.Item(0).GetRect();
     d.Click(r.left + 5, r.top + 5);
-    d.view.OnLButtonDblClk(QPoint(r.left + 5, r.top + 5)); // well inside: nothing
+    d.editor.OnLButtonDblClk(QPoint(r.left + 5, r.top + 5)); // well inside: nothing
     EXPECT_EQ(d.Item(0).GetRect(), r);
-    d.view.OnLButtonDblClk(QPoint(r.left + 1, r.top + 7)); // on the left edge
+    d.editor.OnLButtonDblClk(QPoint(r.left + 1, r.top + 7)); // on the left edge
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{0, 0, d.Page().design.width, d.Page().design.height}));
 }
 
@@ -678,34 +580,34 @@ TEST(ViewClipboard, EveryKindPastesOnAnotherPageAsTheSameRecord) {
 
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        d.view.SwitchToPage(front);
-        d.view.selectedIndex = i;
-        d.view.OnCommand(cmd::Copy);
-        EXPECT_TRUE(d.view.copiedFlag);
+        d.editor.SwitchToPage(front);
+        d.editor.SelectItem(i);
+        d.editor.OnCommand(cmd::Copy);
+        EXPECT_TRUE(d.editor.CopiedFlag());
         const Bytes copied = RecordOf(d.Item(i));
-        d.view.SwitchToPage(disc);
+        d.editor.SwitchToPage(disc);
         d.doc.SetModifiedFlag(false);
         const int before = d.Count();
-        d.view.OnCommand(cmd::Paste);
+        d.editor.OnCommand(cmd::Paste);
         ASSERT_EQ(d.Count(), before + 1);
-        EXPECT_EQ(d.view.selectedIndex, before);
+        EXPECT_EQ(d.editor.SelectedIndex(), before);
         EXPECT_EQ(d.Item(before).GetKind(), i);
         EXPECT_EQ(RecordOf(d.Item(before)), copied);
         EXPECT_TRUE(d.doc.IsModified());
     }
-    d.view.SwitchToPage(front);
+    d.editor.SwitchToPage(front);
     EXPECT_EQ(d.Count(), 8); // copying took nothing away
 }
 
 TEST(ViewClipboard, PastingTwiceStacksTwoCopiesEachSelectedInTurn) {
     Desk d;
     d.AddRect(5, 7, 55, 31);
-    d.view.selectedIndex = 0;
-    d.view.CopySelection();
-    d.view.PasteItem();
-    EXPECT_EQ(d.view.selectedIndex, 1);
-    d.view.PasteItem();
-    EXPECT_EQ(d.view.selectedIndex, 2);
+    d.editor.SelectItem(0);
+    d.editor.CopySelection();
+    d.editor.PasteItem();
+    EXPECT_EQ(d.editor.SelectedIndex(), 1);
+    d.editor.PasteItem();
+    EXPECT_EQ(d.editor.SelectedIndex(), 2);
     ASSERT_EQ(d.Count(), 3);
     EXPECT_EQ(RecordOf(d.Item(1)), RecordOf(d.Item(0)));
     EXPECT_EQ(RecordOf(d.Item(2)), RecordOf(d.Item(0)));
@@ -715,14 +617,12 @@ TEST(ViewClipboard, PastingTwiceStacksTwoCopiesEachSelectedInTurn) {
 TEST(ViewClipboard, ContextMenuPastePutsTheFirstPointWhereTheMenuOpened) {
     Desk d;
     d.Add(std::make_unique<LineItem>(10, 20, 40, 60, kRed, kBlue));
-    d.view.selectedIndex = 0;
-    d.view.CopySelection();
-    d.view.selectedIndex = -1;
-    QMenu* menu = d.view.PrepareContextMenu(QPoint(120, 90));
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(d.view.contextPointX, 120);
-    EXPECT_EQ(d.view.contextPointY, 90);
-    d.view.OnCommand(cmd::PasteAtContextPoint);
+    d.editor.SelectItem(0);
+    d.editor.CopySelection();
+    d.editor.SelectItem(-1);
+    d.editor.PrepareContextMenu(QPoint(120, 90));
+    EXPECT_EQ(d.editor.ContextPoint(), QPoint(120, 90));
+    d.editor.OnCommand(cmd::PasteAtContextPoint);
     ASSERT_EQ(d.Count(), 2);
     EXPECT_EQ(d.Item(1).FirstPoint(), (Point{120, 90}));
     EXPECT_EQ(d.Item(1).GetRect(), (Rect{120, 90, 150, 130}));
@@ -730,8 +630,8 @@ TEST(ViewClipboard, ContextMenuPastePutsTheFirstPointWhereTheMenuOpened) {
 
 TEST(ViewClipboard, ForeignOrDamagedDataPastesNothingAndSelectsTheTopItem) {
     Desk d;
-    d.view.EnsureTrackList();
-    TrackListItem* list = d.view.TrackList();
+    d.editor.EnsureTrackList();
+    TrackListItem* list = d.editor.TrackList();
     ASSERT_NE(list, nullptr);
     QByteArray listing(static_cast<qsizetype>(list->RecordSize()), 0);
     list->WriteRecord(reinterpret_cast<std::uint8_t*>(listing.data()));
@@ -745,69 +645,66 @@ TEST(ViewClipboard, ForeignOrDamagedDataPastesNothingAndSelectsTheTopItem) {
     d.AddRect(5, 5, 9, 9);
     for (const QByteArray& payload : {listing, unknown, truncated, QByteArray()}) {
         SCOPED_TRACE(payload.size());
-        auto* mime = new QMimeData;
-        mime->setData(kClipboardMime, payload);
-        QGuiApplication::clipboard()->setMimeData(mime);
-        d.view.selectedIndex = -1;
-        d.view.OnCommand(cmd::Paste);
+        d.clipboard.SetRecord(payload);
+        d.editor.SelectItem(-1);
+        d.editor.OnCommand(cmd::Paste);
         EXPECT_EQ(d.Count(), 2);
-        EXPECT_EQ(d.view.selectedIndex, 1);
+        EXPECT_EQ(d.editor.SelectedIndex(), 1);
     }
-    QGuiApplication::clipboard()->setText(QStringLiteral("not ours"));
-    d.view.OnCommand(cmd::Paste);
+    d.clipboard.SetRecord(QByteArrayLiteral("not ours"));
+    d.editor.OnCommand(cmd::Paste);
     EXPECT_EQ(d.Count(), 2);
-    EXPECT_EQ(d.view.selectedIndex, 1);
+    EXPECT_EQ(d.editor.SelectedIndex(), 1);
 }
 
 TEST(ViewClipboard, CutMovesAnItemButLeavesTheTrackListingAlone) {
     Desk d;
-    d.view.EnsureTrackList();
+    d.editor.EnsureTrackList();
     d.AddRect(5, 7, 55, 31);
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    d.clipboard.SetRecord(QByteArrayLiteral("before"));
 
-    d.view.selectedIndex = 0; // the listing
-    d.view.OnCommand(cmd::Cut);
+    d.editor.SelectItem(0); // the listing
+    d.editor.OnCommand(cmd::Cut);
     EXPECT_EQ(d.Count(), 2);
-    EXPECT_FALSE(d.view.copiedFlag);
-    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(kClipboardMime));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_FALSE(d.editor.CopiedFlag());
+    EXPECT_EQ(d.clipboard.Record(), QByteArrayLiteral("before"));
     EXPECT_FALSE(d.doc.IsModified());
 
     const Bytes record = RecordOf(d.Item(1));
-    d.view.selectedIndex = 1;
-    d.view.OnCommand(cmd::Cut);
+    d.editor.SelectItem(1);
+    d.editor.OnCommand(cmd::Cut);
     EXPECT_EQ(d.Count(), 1);
-    EXPECT_EQ(d.view.selectedIndex, -1);
-    EXPECT_TRUE(d.view.copiedFlag);
-    const QByteArray clip = QGuiApplication::clipboard()->mimeData()->data(kClipboardMime);
+    EXPECT_EQ(d.editor.SelectedIndex(), -1);
+    EXPECT_TRUE(d.editor.CopiedFlag());
+    const QByteArray clip = d.clipboard.Record();
     EXPECT_EQ(Bytes(clip.begin(), clip.end()), record);
 }
 
 TEST(ViewClipboard, DeleteRefusesTheListingAndAnUnfinishedTriangle) {
     Desk d;
     d.AddRect(1, 1, 9, 9);
-    d.view.EnsureTrackList();
+    d.editor.EnsureTrackList();
     d.AddRect(20, 20, 40, 40);
-    TrackListItem* list = d.view.TrackList();
+    TrackListItem* list = d.editor.TrackList();
     ASSERT_EQ(d.Page().trackListIndex, 1);
 
-    d.view.selectedIndex = 1;
-    d.view.OnCommand(cmd::Delete);
+    d.editor.SelectItem(1);
+    d.editor.OnCommand(cmd::Delete);
     EXPECT_EQ(d.Count(), 3);
 
     // Removing an item below the listing keeps the index on the listing.
-    d.view.selectedIndex = 0;
-    d.view.OnCommand(cmd::Delete);
+    d.editor.SelectItem(0);
+    d.editor.OnCommand(cmd::Delete);
     ASSERT_EQ(d.Count(), 2);
-    EXPECT_EQ(d.view.selectedIndex, -1);
+    EXPECT_EQ(d.editor.SelectedIndex(), -1);
     EXPECT_EQ(d.Page().trackListIndex, 0);
-    EXPECT_EQ(d.view.TrackList(), list);
+    EXPECT_EQ(d.editor.TrackList(), list);
 
-    d.view.OnCommand(cmd::TriangleTool);
+    d.editor.OnCommand(cmd::TriangleTool);
     d.Click(100, 100);
     ASSERT_EQ(d.Count(), 3);
-    d.view.selectedIndex = 2;
-    d.view.DeleteSelection();
+    d.editor.SelectItem(2);
+    d.editor.DeleteSelection();
     EXPECT_EQ(d.Count(), 3);
 }
 
@@ -815,7 +712,7 @@ TEST(ViewClipboard, DeleteRefusesTheListingAndAnUnfinishedTriangle) {
 
 TEST(ViewStacking, TrackListingIndexFollowsTheListing) {
     struct Case {
-        int command;
+        cmd::CommandId command;
         int selected;
         std::vector<int> order; // the original indices, bottom to top
         int newSelection;
@@ -833,7 +730,7 @@ TEST(ViewStacking, TrackListingIndexFollowsTheListing) {
         Desk d;
         d.AddRect(0, 0, 10, 10);
         d.AddRect(0, 0, 11, 11);
-        d.view.EnsureTrackList();
+        d.editor.EnsureTrackList();
         d.AddRect(0, 0, 13, 13);
         d.AddRect(0, 0, 14, 14);
         ASSERT_EQ(d.Page().trackListIndex, 2);
@@ -841,14 +738,14 @@ TEST(ViewStacking, TrackListingIndexFollowsTheListing) {
         for (auto& item : d.Items())
             before.push_back(RecordOf(*item));
 
-        d.view.selectedIndex = c.selected;
-        d.view.OnCommand(c.command);
-        EXPECT_EQ(d.view.selectedIndex, c.newSelection);
+        d.editor.SelectItem(c.selected);
+        d.editor.OnCommand(c.command);
+        EXPECT_EQ(d.editor.SelectedIndex(), c.newSelection);
         ASSERT_EQ(d.Count(), 5);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(RecordOf(d.Item(i)), before[c.order[i]]) << i;
-        ASSERT_NE(d.view.TrackList(), nullptr);
-        EXPECT_EQ(RecordOf(*d.view.TrackList()), before[2]);
+        ASSERT_NE(d.editor.TrackList(), nullptr);
+        EXPECT_EQ(RecordOf(*d.editor.TrackList()), before[2]);
         EXPECT_TRUE(d.doc.IsModified());
     }
 }
@@ -858,13 +755,13 @@ TEST(ViewStacking, AlreadyAtTheBottomOrTopChangesNothing) {
     d.AddRect(0, 0, 10, 10);
     d.AddRect(0, 0, 11, 11);
     std::vector<LabelItem*> before{d.Items()[0].get(), d.Items()[1].get()};
-    d.view.selectedIndex = 0;
-    d.view.OnCommand(cmd::SendToBack);
-    d.view.selectedIndex = 1;
-    d.view.OnCommand(cmd::BringToFront);
-    d.view.selectedIndex = -1;
-    d.view.OnCommand(cmd::SendToBack);
-    d.view.OnCommand(cmd::BringToFront);
+    d.editor.SelectItem(0);
+    d.editor.OnCommand(cmd::SendToBack);
+    d.editor.SelectItem(1);
+    d.editor.OnCommand(cmd::BringToFront);
+    d.editor.SelectItem(-1);
+    d.editor.OnCommand(cmd::SendToBack);
+    d.editor.OnCommand(cmd::BringToFront);
     EXPECT_EQ(d.Items()[0].get(), before[0]);
     EXPECT_EQ(d.Items()[1].get(), before[1]);
     EXPECT_FALSE(d.doc.IsModified());
@@ -875,25 +772,25 @@ TEST(ViewStacking, AlreadyAtTheBottomOrTopChangesNothing) {
 TEST(ViewCommands, RotationAddsUpOnlyWithTheSelectTool) {
     Desk d;
     d.AddRect(20, 20, 60, 40);
-    d.view.selectedIndex = 0;
-    d.view.OnCommand(cmd::RotateLeft);
-    d.view.OnCommand(cmd::RotateLeft);
-    d.view.OnCommand(cmd::RotateRight);
+    d.editor.SelectItem(0);
+    d.editor.OnCommand(cmd::RotateLeft);
+    d.editor.OnCommand(cmd::RotateLeft);
+    d.editor.OnCommand(cmd::RotateRight);
     EXPECT_EQ(d.Item(0).Data().rotation, 90.0);
     EXPECT_EQ(d.Item(0).GetRect().Width(), 20);
     EXPECT_TRUE(d.doc.IsModified());
 
-    d.view.currentTool = CVellumarkView::Line;
-    d.view.OnCommand(cmd::RotateLeft);
-    d.view.currentTool = CVellumarkView::Select;
-    d.view.selectedIndex = -1;
-    d.view.OnCommand(cmd::RotateLeft);
+    d.editor.OnCommand(cmd::LineTool);
+    d.editor.OnCommand(cmd::RotateLeft);
+    d.editor.OnCommand(cmd::SelectTool);
+    d.editor.SelectItem(-1);
+    d.editor.OnCommand(cmd::RotateLeft);
     EXPECT_EQ(d.Item(0).Data().rotation, 90.0);
 }
 
 TEST(ViewCommands, SettingsOfThePageAndItsTextsMarkTheProjectChanged) {
     struct Case {
-        int command;
+        cmd::CommandId command;
         bool withText; // the text item selected
         bool changes;
     };
@@ -907,8 +804,8 @@ TEST(ViewCommands, SettingsOfThePageAndItsTextsMarkTheProjectChanged) {
         Desk d;
         d.Add(LaidOutText(10, 10, "Left", ArialFont(10)));
         const int hole = d.Page().printOverInnerCircle, border = d.Page().showBorder;
-        d.view.selectedIndex = c.withText ? 0 : -1;
-        d.view.OnCommand(c.command);
+        d.editor.SelectItem(c.withText ? 0 : -1);
+        d.editor.OnCommand(c.command);
         EXPECT_EQ(d.doc.IsModified(), c.changes);
         if (c.command == cmd::AlignCenter) {
             EXPECT_EQ(d.Item(0).Data().alignment, 1);
@@ -922,7 +819,7 @@ TEST(ViewCommands, SettingsOfThePageAndItsTextsMarkTheProjectChanged) {
 
 TEST(ViewFit, PartsOfADvdWrap) {
     struct Case {
-        int command;
+        cmd::CommandId command;
         Rect expected; // H = the page's design height
     };
     const Case cases[] = {
@@ -938,9 +835,9 @@ TEST(ViewFit, PartsOfADvdWrap) {
         d.Page().design.spineWidth = 14;
         const int H = d.Page().design.height;
         ASSERT_GT(H, 0);
-        d.view.selectedIndex = d.AddPicture(30, 40);
-        d.view.OnCommand(c.command);
-        EXPECT_EQ(d.Item(d.view.selectedIndex).GetRect(),
+        d.editor.SelectItem(d.AddPicture(30, 40));
+        d.editor.OnCommand(c.command);
+        EXPECT_EQ(d.Item(d.editor.SelectedIndex()).GetRect(),
                   (Rect{c.expected.left, c.expected.top, c.expected.right, H}));
         EXPECT_TRUE(d.doc.IsModified());
     }
@@ -952,20 +849,20 @@ TEST(ViewFit, GalleryPictureIsAddedAndFittedButAnUnreadableOneFitsNothing) {
     d.Page().design.spineWidth = 14;
     const int H = d.Page().design.height;
     QString picture = WritePicture(d.temp.path(), QStringLiteral("gallery.png"));
-    d.view.galleryContextPicture = [&] { return picture; };
+    d.editor.SetGalleryContextPicture([&] { return picture; });
     const int n = d.Count();
 
-    d.view.OnCommand(cmd::AddGalleryPictureFitBack);
+    d.editor.OnCommand(cmd::AddGalleryPictureFitBack);
     ASSERT_EQ(d.Count(), n + 1);
     EXPECT_EQ(d.Page().lastAddedPicturePath, picture);
     EXPECT_EQ(d.Item(n).GetRect(), (Rect{0, 0, 233, H}));
 
-    d.view.OnCommand(cmd::AddGalleryPicture);
+    d.editor.OnCommand(cmd::AddGalleryPicture);
     ASSERT_EQ(d.Count(), n + 2);
     EXPECT_EQ(d.Item(n + 1).GetRect(), (Rect{0, 0, 21, 15}));
 
     picture = d.temp.path() + QStringLiteral("/missing.png");
-    d.view.OnCommand(cmd::AddGalleryPictureFitPage);
+    d.editor.OnCommand(cmd::AddGalleryPictureFitPage);
     EXPECT_EQ(d.Count(), n + 2);
     EXPECT_EQ(d.Item(n + 1).GetRect(), (Rect{0, 0, 21, 15}));
 }
@@ -974,27 +871,14 @@ TEST(ViewFit, GalleryPictureIsAddedAndFittedButAnUnreadableOneFitsNothing) {
 
 namespace {
 
-QAction* FindAction(QMenu* menu, int id) {
-    QList<QAction*> all = menu->actions();
-    all += menu->actions().front()->menu()->actions();
-    for (QAction* a : all)
-        if (a->data().toInt() == id && !a->menu()) return a;
-    return nullptr;
+bool Enabled(const ContextMenuState& m, cmd::CommandId id) {
+    return m.Entry(id).enabled;
 }
-
-bool Enabled(QMenu* menu, int id) {
-    QAction* a = FindAction(menu, id);
-    EXPECT_NE(a, nullptr) << id;
-    return a && a->isEnabled();
+bool Checked(const ContextMenuState& m, cmd::CommandId id) {
+    return m.Entry(id).checked;
 }
-
-bool Checked(QMenu* menu, int id) {
-    QAction* a = FindAction(menu, id);
-    return a && a->isChecked();
-}
-
-bool SizeImageEnabled(QMenu* menu) {
-    return menu->actions().front()->isEnabled();
+bool SizeImageEnabled(const ContextMenuState& m) {
+    return m.sizeImageToFit.enabled;
 }
 
 } // namespace
@@ -1004,70 +888,73 @@ TEST(ViewContextMenu, EntriesFollowTheSelectionAndTheCopy) {
     d.Add(LaidOutText(10, 10, "Right", ArialFont(10)));
     d.Item(0).Data().alignment = 2;
     d.AddPicture(100, 100);
-    d.view.EnsureTrackList();
+    d.editor.EnsureTrackList();
 
     // Nothing selected, nothing copied.
-    QMenu* m = d.view.PrepareContextMenu(QPoint(5, 6));
-    ASSERT_EQ(m->actions().front()->menu()->title(), QStringLiteral("Size Image to Fit"));
-    for (int id : {cmd::Copy, cmd::Cut, cmd::Delete, cmd::PasteAtContextPoint, cmd::SendToBack,
-                   cmd::BringToFront, cmd::AlignLeft, cmd::AlignCenter, cmd::AlignRight,
-                   cmd::FitEntireLabel, cmd::FitFront, cmd::FitBack, cmd::FitSpine})
-        EXPECT_FALSE(Enabled(m, id)) << id;
-    EXPECT_TRUE(Enabled(m, cmd::BackgroundColor));
-    EXPECT_FALSE(SizeImageEnabled(m));
+    const ContextMenuState* m = &d.editor.PrepareContextMenu(QPoint(5, 6));
+    for (cmd::CommandId id :
+         {cmd::Copy, cmd::Cut, cmd::Delete, cmd::PasteAtContextPoint, cmd::SendToBack,
+          cmd::BringToFront, cmd::AlignLeft, cmd::AlignCenter, cmd::AlignRight, cmd::FitEntireLabel,
+          cmd::FitFront, cmd::FitBack, cmd::FitSpine})
+        EXPECT_FALSE(Enabled(*m, id)) << id;
+    EXPECT_TRUE(Enabled(*m, cmd::BackgroundColor));
+    EXPECT_FALSE(SizeImageEnabled(*m));
 
     // The context menu's Paste needs only a copy; the Edit menu's also a selection.
-    d.view.copiedFlag = true;
-    m = d.view.PrepareContextMenu(QPoint(5, 6));
-    EXPECT_TRUE(Enabled(m, cmd::PasteAtContextPoint));
-    EXPECT_FALSE(d.view.IsCommandEnabled(cmd::Paste));
+    d.AddRect(300, 300, 310, 310);
+    d.editor.SelectItem(d.Count() - 1);
+    d.editor.OnCommand(cmd::Copy);
+    d.editor.SelectItem(-1);
+    m = &d.editor.PrepareContextMenu(QPoint(5, 6));
+    EXPECT_TRUE(Enabled(*m, cmd::PasteAtContextPoint));
+    EXPECT_FALSE(d.editor.IsCommandEnabled(cmd::Paste));
 
     // A text: alignment with its own checked, no background.
-    d.view.selectedIndex = 0;
-    m = d.view.PrepareContextMenu(QPoint(5, 6));
-    EXPECT_TRUE(d.view.IsCommandEnabled(cmd::Paste));
-    for (int id : {cmd::Copy, cmd::Cut, cmd::Delete, cmd::SendToBack, cmd::AlignLeft,
-                   cmd::AlignCenter, cmd::AlignRight})
-        EXPECT_TRUE(Enabled(m, id)) << id;
-    EXPECT_FALSE(Checked(m, cmd::AlignLeft));
-    EXPECT_FALSE(Checked(m, cmd::AlignCenter));
-    EXPECT_TRUE(Checked(m, cmd::AlignRight));
-    EXPECT_FALSE(Enabled(m, cmd::BackgroundColor));
-    EXPECT_FALSE(SizeImageEnabled(m));
+    d.editor.SelectItem(0);
+    m = &d.editor.PrepareContextMenu(QPoint(5, 6));
+    EXPECT_TRUE(d.editor.IsCommandEnabled(cmd::Paste));
+    for (cmd::CommandId id : {cmd::Copy, cmd::Cut, cmd::Delete, cmd::SendToBack, cmd::AlignLeft,
+                              cmd::AlignCenter, cmd::AlignRight})
+        EXPECT_TRUE(Enabled(*m, id)) << id;
+    EXPECT_FALSE(Checked(*m, cmd::AlignLeft));
+    EXPECT_FALSE(Checked(*m, cmd::AlignCenter));
+    EXPECT_TRUE(Checked(*m, cmd::AlignRight));
+    EXPECT_FALSE(Enabled(*m, cmd::BackgroundColor));
+    EXPECT_FALSE(SizeImageEnabled(*m));
 
     // A picture: Size Image to Fit, but no wrap parts on a front cover.
-    d.view.selectedIndex = 1;
-    m = d.view.PrepareContextMenu(QPoint(5, 6));
-    EXPECT_TRUE(SizeImageEnabled(m));
-    EXPECT_TRUE(Enabled(m, cmd::FitEntireLabel));
-    EXPECT_FALSE(Enabled(m, cmd::FitFront));
-    EXPECT_FALSE(Enabled(m, cmd::AlignLeft));
-    EXPECT_FALSE(Checked(m, cmd::AlignRight));
+    d.editor.SelectItem(1);
+    m = &d.editor.PrepareContextMenu(QPoint(5, 6));
+    EXPECT_TRUE(SizeImageEnabled(*m));
+    EXPECT_TRUE(Enabled(*m, cmd::FitEntireLabel));
+    EXPECT_FALSE(Enabled(*m, cmd::FitFront));
+    EXPECT_FALSE(Enabled(*m, cmd::AlignLeft));
+    EXPECT_FALSE(Checked(*m, cmd::AlignRight));
 
     // The listing: no clipboard or delete; alignment only off the first page.
-    d.view.selectedIndex = d.Page().trackListIndex;
-    m = d.view.PrepareContextMenu(QPoint(5, 6));
-    for (int id : {cmd::Copy, cmd::Cut, cmd::Delete})
-        EXPECT_FALSE(Enabled(m, id)) << id;
-    EXPECT_FALSE(d.view.IsCommandEnabled(cmd::Copy));
-    EXPECT_TRUE(Enabled(m, cmd::BringToFront));
-    d.view.currentPageNumber = 0;
-    m = d.view.PrepareContextMenu(QPoint(5, 6));
-    EXPECT_FALSE(Enabled(m, cmd::AlignLeft));
-    d.view.currentPageNumber = 1;
-    m = d.view.PrepareContextMenu(QPoint(5, 6));
-    EXPECT_TRUE(Enabled(m, cmd::AlignLeft));
-    EXPECT_TRUE(Checked(m, cmd::AlignLeft)); // a new listing off the disc is left-aligned
+    d.editor.SelectItem(d.Page().trackListIndex);
+    m = &d.editor.PrepareContextMenu(QPoint(5, 6));
+    for (cmd::CommandId id : {cmd::Copy, cmd::Cut, cmd::Delete})
+        EXPECT_FALSE(Enabled(*m, id)) << id;
+    EXPECT_FALSE(d.editor.IsCommandEnabled(cmd::Copy));
+    EXPECT_TRUE(Enabled(*m, cmd::BringToFront));
+    d.editor.SetCurrentPageNumber(0);
+    m = &d.editor.PrepareContextMenu(QPoint(5, 6));
+    EXPECT_FALSE(Enabled(*m, cmd::AlignLeft));
+    d.editor.SetCurrentPageNumber(1);
+    m = &d.editor.PrepareContextMenu(QPoint(5, 6));
+    EXPECT_TRUE(Enabled(*m, cmd::AlignLeft));
+    EXPECT_TRUE(Checked(*m, cmd::AlignLeft)); // a new listing off the disc is left-aligned
 }
 
 TEST(ViewContextMenu, WrapPartsOnlyOnDvdWraps) {
     for (int side : {DvdCaseWrap, SlimlineDvdCaseWrap}) {
         SCOPED_TRACE(side);
         Desk d(side == DvdCaseWrap ? StandardDvd : SlimlineDvd, side);
-        d.view.selectedIndex = d.AddPicture(10, 10);
-        QMenu* m = d.view.PrepareContextMenu(QPoint(1, 1));
-        for (int id : {cmd::FitEntireLabel, cmd::FitFront, cmd::FitBack, cmd::FitSpine})
-            EXPECT_TRUE(Enabled(m, id)) << id;
+        d.editor.SelectItem(d.AddPicture(10, 10));
+        const ContextMenuState* m = &d.editor.PrepareContextMenu(QPoint(1, 1));
+        for (cmd::CommandId id : {cmd::FitEntireLabel, cmd::FitFront, cmd::FitBack, cmd::FitSpine})
+            EXPECT_TRUE(Enabled(*m, id)) << id;
     }
 }
 
@@ -1076,19 +963,19 @@ TEST(ViewContextMenu, WrapPartsOnlyOnDvdWraps) {
 TEST(ViewPictures, AddedPictureSitsAtTheOriginOrIsCentredOnTheDropPoint) {
     Desk d;
     const QString path = WritePicture(d.temp.path(), QStringLiteral("pic.png"));
-    d.view.OnCommand(cmd::RectangleTool);
-    d.view.AddPicture(path);
+    d.editor.OnCommand(cmd::RectangleTool);
+    d.editor.AddPicture(path);
     ASSERT_EQ(d.Count(), 1);
     EXPECT_EQ(d.Item(0).GetKind(), static_cast<int>(ItemKind::Picture));
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{0, 0, 21, 15}));
-    EXPECT_EQ(d.view.selectedIndex, 0);
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Select);
+    EXPECT_EQ(d.editor.SelectedIndex(), 0);
+    EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Select);
     EXPECT_TRUE(d.doc.IsModified());
 
-    d.view.AddPicture(path, Point{100, 80});
+    d.editor.AddPicture(path, Point{100, 80});
     ASSERT_EQ(d.Count(), 2);
     EXPECT_EQ(d.Item(1).GetRect(), (Rect{90, 73, 111, 88}));
-    EXPECT_EQ(d.view.selectedIndex, 1);
+    EXPECT_EQ(d.editor.SelectedIndex(), 1);
 }
 
 TEST(ViewPictures, UnreadablePictureLeavesNoItem) {
@@ -1098,13 +985,13 @@ TEST(ViewPictures, UnreadablePictureLeavesNoItem) {
     d.AddRect(1, 1, 5, 5);
     for (const QString& path : {notAPicture, d.temp.path() + QStringLiteral("/missing.png")}) {
         SCOPED_TRACE(path.toStdString());
-        d.view.AddPicture(path, Point{50, 50});
+        d.editor.AddPicture(path, Point{50, 50});
         EXPECT_EQ(d.Count(), 1);
-        EXPECT_EQ(d.view.selectedIndex, 0);
+        EXPECT_EQ(d.editor.SelectedIndex(), 0);
     }
     d.Items().clear();
-    d.view.AddPicture(notAPicture);
-    EXPECT_EQ(d.view.selectedIndex, -1);
+    d.editor.AddPicture(notAPicture);
+    EXPECT_EQ(d.editor.SelectedIndex(), -1);
 }
 
 TEST(ViewPictures, OnlyTheGalleryFolderMarkerIsDropped) {
@@ -1126,7 +1013,7 @@ TEST(ViewPictures, OnlyTheGalleryFolderMarkerIsDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const int before = d.Count();
-        d.view.AddPicture(c.path);
+        d.editor.AddPicture(c.path);
         EXPECT_EQ(d.Count(), before + (c.found ? 1 : 0));
     }
 }
@@ -1137,8 +1024,8 @@ TEST(ViewPictures, PictureCommandAsksForAFileAndCentresItOnADisc) {
     d.Type(30, 40, QStringLiteral("first")); // an open editor is committed first
     testsupport::ScriptedUi ui;
     ui.AnswerOpenFile(path).AnswerOpenFile(std::nullopt);
-    d.view.OnCommand(cmd::InsertPicture);
-    EXPECT_EQ(d.view.TextEditor(), nullptr);
+    d.editor.OnCommand(cmd::InsertPicture);
+    EXPECT_EQ(d.editor.TextEditor(), nullptr);
     ASSERT_EQ(d.Count(), 2);
     EXPECT_EQ(d.Item(0).GetKind(), static_cast<int>(ItemKind::Text));
     const int W = d.Page().design.width;
@@ -1148,37 +1035,56 @@ TEST(ViewPictures, PictureCommandAsksForAFileAndCentresItOnADisc) {
     EXPECT_TRUE(ui.Calls()[0].dialog.filter.contains(QStringLiteral("*.png")));
 
     d.doc.SetModifiedFlag(false);
-    d.view.OnCommand(cmd::InsertPicture); // cancelled
+    d.editor.OnCommand(cmd::InsertPicture); // cancelled
     EXPECT_EQ(d.Count(), 2);
     EXPECT_FALSE(d.doc.IsModified());
 }
 
-TEST(ViewPictures, ReleaseWithinTheViewDuringAGalleryDragDropsThePictureThere) {
+TEST(ViewPictures, ReleaseOverTheViewDuringAGalleryDragDropsThePictureThere) {
     Desk d;
     const QString path = WritePicture(d.temp.path(), QStringLiteral("dragged.png"));
-    d.view.viewport()->resize(300, 200);
     int asked = 0;
-    d.view.takeGalleryDrop = [&]() -> std::optional<QString> {
+    d.editor.SetGalleryDrag([&]() -> std::optional<QString> {
         ++asked;
         return path;
-    };
-    d.Release(-5, 10); // outside the view: the gallery is not asked
+    });
+    d.editor.OnLButtonUp(QPoint(-5, 10), false); // not over the view: the gallery is not asked
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(d.Count(), 0);
 
-    d.view.OnCommand(cmd::RectangleTool);
+    d.editor.OnCommand(cmd::RectangleTool);
     d.Release(100, 80);
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(d.Count(), 1);
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{90, 73, 111, 88}));
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Select);
+    EXPECT_EQ(d.editor.CurrentTool(), DrawTool::Select);
+}
+
+TEST(ViewPictures, APictureTooLargeForALabelFileIsRefusedWithAMessage) {
+    Desk d;
+    d.AddRect(1, 1, 5, 5);
+    d.editor.SelectItem(0);
+    const QString path = d.temp.path() + QStringLiteral("/huge.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMaxRecordSize)); // sparse: more than a record can carry
+    file.close();
+    testsupport::ScriptedUi ui;
+    ui.AnswerMessage(ui::Answer::Ok);
+    d.editor.AddPicture(path);
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_EQ(ui.Calls()[0].text, ImageItem::TooLargeMessage());
+    EXPECT_EQ(ui.Calls()[0].icon, ui::Icon::Information);
+    EXPECT_EQ(d.Count(), 1); // nothing changed
+    EXPECT_EQ(d.editor.SelectedIndex(), 0);
+    EXPECT_FALSE(d.doc.IsModified());
 }
 
 TEST(ViewPictures, PictureOnAFrontCoverIsNotCentred) {
     Desk d;
     testsupport::ScriptedUi ui;
     ui.AnswerOpenFile(WritePicture(d.temp.path(), QStringLiteral("front.png")));
-    d.view.OnCommand(cmd::InsertPicture);
+    d.editor.OnCommand(cmd::InsertPicture);
     ASSERT_EQ(d.Count(), 1);
     EXPECT_EQ(d.Item(0).GetRect(), (Rect{0, 0, 21, 15}));
 }
@@ -1193,24 +1099,24 @@ TEST(ViewAttributes, OutlineAndFillColoursGoToTheSelection) {
     testsupport::ScriptedUi ui;
     ui.AnswerColor(kGreen).AnswerColor(kBlue).AnswerColor(kRed);
 
-    d.view.selectedIndex = 1;
-    d.view.OnCommand(cmd::OutlineColorStatic);
+    d.editor.SelectItem(1);
+    d.editor.OnCommand(cmd::OutlineColorStatic);
     EXPECT_EQ(d.Item(1).Data().lineColor, kGreen);
-    EXPECT_EQ(d.view.lineColor, kGreen);
-    EXPECT_EQ(d.view.toolsBar.outlineSwatch, kGreen);
+    EXPECT_EQ(d.editor.LineColor(), kGreen);
+    EXPECT_EQ(d.editor.ToolsBar().outlineSwatch, kGreen);
     EXPECT_TRUE(d.doc.IsModified());
 
-    d.view.OnCommand(cmd::FillColor);
+    d.editor.OnCommand(cmd::FillColor);
     EXPECT_EQ(d.Item(1).Data().fillColor, kBlue);
-    EXPECT_EQ(d.view.fillColor, kBlue);
-    EXPECT_EQ(d.view.textColor, kBlack); // not a text
-    EXPECT_EQ(d.Item(0).Data(), text);   // only the selection changes
+    EXPECT_EQ(d.editor.FillColor(), kBlue);
+    EXPECT_EQ(d.editor.TextColor(), kBlack); // not a text
+    EXPECT_EQ(d.Item(0).Data(), text);       // only the selection changes
 
-    d.view.selectedIndex = 0;
-    d.view.OnCommand(cmd::FillColorStatic);
+    d.editor.SelectItem(0);
+    d.editor.OnCommand(cmd::FillColorStatic);
     EXPECT_EQ(d.Item(0).Data().fillColor, kRed);
-    EXPECT_EQ(d.view.textColor, kRed);
-    EXPECT_EQ(d.view.toolsBar.fillSwatch, kRed);
+    EXPECT_EQ(d.editor.TextColor(), kRed);
+    EXPECT_EQ(d.editor.ToolsBar().fillSwatch, kRed);
 
     // Each dialog opened with the colour current at the time.
     ASSERT_EQ(ui.Calls().size(), 3u);
@@ -1225,16 +1131,16 @@ TEST(ViewAttributes, CancelledColourDialogsChangeNothing) {
     const ItemData item = d.Item(0).Data();
     const COLORREF background = d.Page().backgroundColor;
     testsupport::ScriptedUi ui;
-    for (int id : {cmd::OutlineColor, cmd::FillColor, cmd::BackgroundColor}) {
+    for (cmd::CommandId id : {cmd::OutlineColor, cmd::FillColor, cmd::BackgroundColor}) {
         SCOPED_TRACE(id);
         ui.AnswerColor(std::nullopt);
-        d.view.selectedIndex = id == cmd::BackgroundColor ? -1 : 0;
-        d.view.OnCommand(id);
+        d.editor.SelectItem(id == cmd::BackgroundColor ? -1 : 0);
+        d.editor.OnCommand(id);
         EXPECT_EQ(d.Item(0).Data(), item);
-        EXPECT_EQ(d.view.lineColor, kBlack);
-        EXPECT_EQ(d.view.fillColor, RGB(255, 255, 255));
+        EXPECT_EQ(d.editor.LineColor(), kBlack);
+        EXPECT_EQ(d.editor.FillColor(), RGB(255, 255, 255));
         EXPECT_EQ(d.Page().backgroundColor, background);
-        EXPECT_EQ(d.view.lastBackgroundColor, RGB(255, 255, 251));
+        EXPECT_EQ(d.editor.LastBackgroundColor(), RGB(255, 255, 251));
         EXPECT_FALSE(d.doc.IsModified());
     }
 }
@@ -1244,11 +1150,11 @@ TEST(ViewAttributes, BackgroundColourOpensWithThePagesAndIsRemembered) {
     d.Page().backgroundColor = kBlue;
     testsupport::ScriptedUi ui;
     ui.AnswerColor(kGreen);
-    d.view.OnCommand(cmd::BackgroundColor);
+    d.editor.OnCommand(cmd::BackgroundColor);
     ASSERT_EQ(ui.Calls().size(), 1u);
     EXPECT_EQ(ui.Calls()[0].color, kBlue);
     EXPECT_EQ(d.Page().backgroundColor, kGreen);
-    EXPECT_EQ(d.view.lastBackgroundColor, kGreen);
+    EXPECT_EQ(d.editor.LastBackgroundColor(), kGreen);
     EXPECT_TRUE(d.doc.IsModified());
 }
 
@@ -1259,8 +1165,8 @@ TEST(ViewAttributes, FontDialogChangesTheSelectedTextOrTheFontOfNewText) {
     testsupport::ScriptedUi ui;
     ui.AnswerFont(ui::FontChoice{ArialFont(20), kRed}).AnswerFont(std::nullopt);
 
-    d.view.selectedIndex = 0;
-    d.view.OnCommand(cmd::Font);
+    d.editor.SelectItem(0);
+    d.editor.OnCommand(cmd::Font);
     ASSERT_EQ(ui.Calls().size(), 1u);
     EXPECT_EQ(ui.Calls()[0].font, ArialFont(10)); // opens with the item's font
     const LabelItem& item = d.Item(0);
@@ -1268,65 +1174,23 @@ TEST(ViewAttributes, FontDialogChangesTheSelectedTextOrTheFontOfNewText) {
     EXPECT_EQ(item.Data().rotation, 90.0);
     // Laid out for the new font, and still standing on end as the turned text does.
     EXPECT_GT(item.GetRect().Height(), item.GetRect().Width());
-    EXPECT_EQ(d.view.currentFont, ArialFont(20));
-    EXPECT_EQ(d.view.fillColor, kRed);
+    EXPECT_EQ(d.editor.CurrentFont(), ArialFont(20));
+    EXPECT_EQ(d.editor.FillColor(), kRed);
 
     const ItemData chosen = item.Data();
-    d.view.OnCommand(cmd::Font); // cancelled
+    d.editor.OnCommand(cmd::Font); // cancelled
     EXPECT_EQ(item.Data(), chosen);
-    EXPECT_EQ(d.view.currentFont, ArialFont(20));
+    EXPECT_EQ(d.editor.CurrentFont(), ArialFont(20));
 
     // Without a text selected the font is the one new text gets, the open editor's too.
     d.Type(200, 300, QStringLiteral("new"));
     ui.AnswerFont(ui::FontChoice{ArialFont(30), kBlue});
-    d.view.OnCommand(cmd::Font);
+    d.editor.OnCommand(cmd::Font);
     EXPECT_EQ(ui.Calls().back().font, ArialFont(20));
-    EXPECT_EQ(d.view.TextEditor()->ItemFont(), ArialFont(30));
-    EXPECT_EQ(d.view.TextEditor()->TextColor(), kBlue);
-    d.view.OnCommand(cmd::SelectTool);
+    EXPECT_EQ(d.editor.CurrentFont(), ArialFont(30));
+    EXPECT_EQ(d.editor.FillColor(), kBlue); // the editor's text colour
+    d.editor.OnCommand(cmd::SelectTool);
     ASSERT_EQ(d.Count(), 2);
     EXPECT_EQ(d.Item(1).Data().font, ArialFont(30));
     EXPECT_EQ(d.Item(1).Data().fillColor, kBlue);
-}
-
-// --- the widget ---------------------------------------------------------------------------
-
-TEST(ViewWidget, MouseAndKeyEventsReachTheHandlers) {
-    Desk d;
-    d.view.resize(d.view.metrics.width, d.view.metrics.height);
-    d.view.show();
-    QWidget* surface = d.view.viewport();
-    d.view.OnCommand(cmd::RectangleTool);
-    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
-    QMouseEvent move(QEvent::MouseMove, QPointF(70, 90), surface->mapToGlobal(QPointF(70, 90)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(surface, &move);
-    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(70, 90));
-    ASSERT_EQ(d.Count(), 1);
-    EXPECT_EQ(d.Item(0).GetRect(), (Rect{30, 40, 70, 90}));
-    EXPECT_EQ(d.view.currentTool, CVellumarkView::Select);
-
-    QTest::keyClick(&d.view, Qt::Key_Right, Qt::ControlModifier);
-    QTest::keyClick(&d.view, Qt::Key_Down);
-    EXPECT_EQ(d.Item(0).GetRect(), (Rect{30, 41, 71, 91}));
-}
-
-TEST(QtUiFonts, FontsRoundTripThroughTheDialogsPointSizes) {
-    LogFont f = ArialFont(-21); // 16 points on a 96 dpi screen
-    f.lfWeight = FW_BOLD;
-    f.lfItalic = 1;
-    f.lfCharSet = ANSI_CHARSET;
-    const QFont q = QtUi::ToQFont(f);
-    EXPECT_DOUBLE_EQ(q.pointSizeF(), 15.75);
-    EXPECT_TRUE(q.bold());
-    EXPECT_TRUE(q.italic());
-    EXPECT_EQ(QtUi::FromQFont(q, f), f);
-
-    QFont bigger = q;
-    bigger.setPointSize(24);
-    bigger.setItalic(false);
-    const LogFont back = QtUi::FromQFont(bigger, f);
-    EXPECT_EQ(back.lfHeight, -32);
-    EXPECT_EQ(back.lfItalic, 0);
-    EXPECT_EQ(back.FaceName(), "Arial");
 }
