@@ -168,8 +168,8 @@ void PageRenderer::Paint(DeviceContext& dc, const PageScene& scene) {
     const bool print = scene.printMode;
     const COLORREF outside = print ? kPaperColor : kOutsideColor;
     dc.SelectClipRgn(nullptr);
-    dc.FillSolidRect({0, 0, dc.Width(), dc.Height()}, outside);
     if (!scene.page) {
+        dc.FillSolidRect({0, 0, dc.Width(), dc.Height()}, outside);
         dc.RestoreDC(level);
         return;
     }
@@ -178,10 +178,12 @@ void PageRenderer::Paint(DeviceContext& dc, const PageScene& scene) {
     const bool border = page.showBorder != 0;
     const QRegion pageRegion = PageRegion(scene, g);
 
+    // Every pixel is painted once before the items: the outside around the page, and the
+    // page's background, which covers all of the page (so the paper under it never shows).
+    dc.FillRgn(regions::Rectangle(g.window) - pageRegion, Brush{BS_SOLID, outside});
     // The outline drawn first shows only where nothing covers it later.
     if (!print && border) DrawOutline(dc, scene, g);
     dc.SelectClipRgn(pageRegion);
-    dc.FillSolidRect(g.page, kPaperColor);
     RectangleItem background(g.page.left, g.page.top, g.page.right, g.page.bottom,
                              page.backgroundColor, page.backgroundColor);
     background.Draw(dc, false);

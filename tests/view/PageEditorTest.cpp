@@ -1194,3 +1194,38 @@ TEST(ViewAttributes, FontDialogChangesTheSelectedTextOrTheFontOfNewText) {
     EXPECT_EQ(d.Item(1).Data().font, ArialFont(30));
     EXPECT_EQ(d.Item(1).Data().fillColor, kBlue);
 }
+
+TEST(ViewAttributes, AListingTakesANewFontByItsOwnLayoutRule) {
+    struct Case {
+        int side;
+        bool keepsBox; // a disc's listing keeps its page-sized box
+    };
+    for (const Case c : {Case{Disc, true}, Case{FrontCover, false}}) {
+        SCOPED_TRACE(c.side);
+        Desk d(StandardCd, c.side);
+        d.editor.EnsureTrackList();
+        TrackListItem* list = d.editor.TrackList();
+        ASSERT_NE(list, nullptr);
+        list->ClearTracks();
+        list->AppendTrack("1", "Opening", "Band", "", "3:01");
+        list->Data().hasTrackText = 1;
+        list->MarkForLayout();
+        d.editor.SelectItem(d.Page().trackListIndex);
+        d.editor.OnCommand(cmd::AlignLeft); // lays nothing out
+        const Rect before = list->GetRect();
+        testsupport::ScriptedUi ui;
+        ui.AnswerFont(ui::FontChoice{ArialFont(-40), kRed});
+        d.editor.OnCommand(cmd::Font);
+        EXPECT_EQ(list->Data().font, ArialFont(-40));
+        EXPECT_FALSE(list->LayoutPending());
+        EXPECT_TRUE(d.doc.IsModified());
+        if (c.keepsBox) {
+            EXPECT_EQ(list->GetRect(), before);
+        } else {
+            // Fitted to the bigger text from the same corner.
+            EXPECT_EQ(list->GetRect().left, before.left);
+            EXPECT_EQ(list->GetRect().top, before.top);
+            EXPECT_NE(list->GetRect(), before);
+        }
+    }
+}
