@@ -26,6 +26,7 @@
 #include <string>
 
 class CoverPage;
+struct CoverPageFields;
 class CVellumarkDoc;
 class ItemClipboard;
 class TrackListItem;
@@ -268,6 +269,8 @@ private:
     // The current attributes follow the item just selected.
     void FollowSelection();
     void FitToPart(Rect part);
+    // Turns one of the page's print switches over.
+    void TogglePageSwitch(std::int32_t CoverPageFields::*flag);
     // Lays out the page's track listing when rows changed.
     void LayOutTrackList();
     std::optional<Point> ContextDesignPoint() const;

@@ -210,20 +210,20 @@ void PageEditor::ChooseBackgroundColor() {
     }
 }
 
-void PageEditor::TogglePrintOverHole() {
+void PageEditor::TogglePageSwitch(std::int32_t CoverPageFields::*flag) {
     if (!page_) return;
-    page_->printOverInnerCircle = page_->printOverInnerCircle ? 0 : 1;
+    page_->*flag = page_->*flag ? 0 : 1;
     SetModified();
     Invalidate();
     UpdateToolsState();
 }
 
+void PageEditor::TogglePrintOverHole() {
+    TogglePageSwitch(&CoverPageFields::printOverInnerCircle);
+}
+
 void PageEditor::ToggleBorders() {
-    if (!page_) return;
-    page_->showBorder = page_->showBorder ? 0 : 1;
-    SetModified();
-    Invalidate();
-    UpdateToolsState();
+    TogglePageSwitch(&CoverPageFields::showBorder);
 }
 
 void PageEditor::ToggleTrackList() {
