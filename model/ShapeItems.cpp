@@ -168,6 +168,37 @@ bool InRanges(const AngleRanges& ranges, double angle) {
     return false;
 }
 
+// Cosine and sine of the angles an outline steps through, in order. Every 32nd pair comes
+// straight from the library at the angle as stepped; the pairs between turn the previous
+// one by the step, which agrees with the library to far below a pixel and costs a few
+// multiplications instead of a call.
+class AngleWalk {
+public:
+    explicit AngleWalk(double step) : stepCos_(std::cos(step)), stepSin_(std::sin(step)) {}
+
+    // The pair for angle, which is the previous angle given plus the step, or any angle
+    // after a gap (resume).
+    void At(double angle, bool follows) {
+        if (!follows || ++sinceAnchor_ == kAnchorEvery) {
+            cos_ = std::cos(angle);
+            sin_ = std::sin(angle);
+            sinceAnchor_ = 0;
+            return;
+        }
+        const double c = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+        cos_ = c;
+    }
+    double Cos() const { return cos_; }
+    double Sin() const { return sin_; }
+
+private:
+    static constexpr int kAnchorEvery = 32;
+    double stepCos_, stepSin_;
+    double cos_ = 1, sin_ = 0;
+    int sinceAnchor_ = 0;
+};
+
 } // namespace
 
 void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bottom,
@@ -198,16 +229,22 @@ void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bott
     const AngleRanges near = Intersect(xs, ys);
     if (near.empty()) return;
 
+    // An outline wholly near the area needs no test per step.
+    const bool whole = cx - rx >= clip.left - kMargin && cx + rx <= clip.right + kMargin &&
+                       cy - ry >= clip.top - kMargin && cy + ry <= clip.bottom + kMargin;
+    AngleWalk walk(stepAngle);
     double px = cx + rx, py = cy, previous = 0.0;
     bool previousKnown = true;
     for (double angle = 0.0; angle < kFullTurn; angle += stepAngle) {
-        if (InRanges(near, angle) || InRanges(near, previous)) {
+        if (whole || InRanges(near, angle) || InRanges(near, previous)) {
             if (!previousKnown) {
-                px = cx + std::cos(previous) * rx;
-                py = cy - std::sin(previous) * ry;
+                walk.At(previous, false);
+                px = cx + walk.Cos() * rx;
+                py = cy - walk.Sin() * ry;
             }
-            const double nx = cx + std::cos(angle) * rx;
-            const double ny = cy - std::sin(angle) * ry;
+            walk.At(angle, angle != 0.0);
+            const double nx = cx + walk.Cos() * rx;
+            const double ny = cy - walk.Sin() * ry;
             DrawSmoothLine(dc, Trunc(px), Trunc(py), Trunc(nx), Trunc(ny), color);
             px = nx;
             py = ny;

@@ -2,6 +2,7 @@
 // Plain value types with the byte layouts that label files and templates rely on.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 using COLORREF = std::uint32_t; // 0x00BBGGRR
 
@@ -68,10 +69,22 @@ constexpr bool PtInRect(const Rect& r, Point p) {
 }
 
 // Narrowing that saturates instead of wrapping or invoking undefined behaviour: file and
-// catalogue values are untrusted, and geometry arithmetic must not overflow on them.
-std::int32_t ClampToInt32(std::int64_t v);
+// catalogue values are untrusted, and geometry arithmetic must not overflow on them. Inline:
+// drawing calls them per pixel step.
+inline std::int32_t ClampToInt32(std::int64_t v) {
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
 // Truncates toward zero; NaN gives 0, out-of-range values the nearest limit.
-std::int32_t TruncToInt32(double v);
+inline std::int32_t TruncToInt32(double v) {
+    if (v != v) return 0; // NaN
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
 
 // (a * b) / c with a 64-bit intermediate, rounded half away from zero; -1 when c is 0
 // or the result does not fit in 32 bits.
