@@ -231,13 +231,19 @@ Rect DeviceContext::GetClipBox() const {
 
 void DeviceContext::ClipChanged() {
     // The view selects the same page region before every item; keep the index then.
-    if (clipIndexValid_ && S().hasClip && S().clip == indexedClip_) return;
+    if (clipIndexValid_ && S().hasClip == indexedHasClip_ && S().clip == indexedClip_) return;
     clipIndexValid_ = false;
+}
+
+void DeviceContext::EnsureClipIndex() const {
+    if (!clipIndexValid_ || indexedSize_ != image_.size()) BuildClipIndex();
 }
 
 void DeviceContext::BuildClipIndex() const {
     clipIndexValid_ = true;
-    indexedClip_ = S().hasClip ? S().clip : QRegion();
+    indexedHasClip_ = S().hasClip;
+    indexedClip_ = S().clip;
+    indexedSize_ = image_.size();
     const QRegion visible = ClipRegion();
     if (!S().hasClip || visible.rectCount() <= 1) {
         clipIsRect_ = true;
@@ -264,7 +270,7 @@ void DeviceContext::BuildClipIndex() const {
 }
 
 template <typename F> void DeviceContext::ForEachVisibleRun(int y, int x0, int x1, F&& f) const {
-    if (!clipIndexValid_) BuildClipIndex();
+    EnsureClipIndex();
     if (y < 0 || y >= image_.height()) return;
     if (clipIsRect_) {
         if (y < clipRect_.top || y >= clipRect_.bottom) return;
@@ -280,7 +286,7 @@ template <typename F> void DeviceContext::ForEachVisibleRun(int y, int x0, int x
 
 bool DeviceContext::Visible(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return false;
-    if (!clipIndexValid_) BuildClipIndex();
+    EnsureClipIndex();
     if (clipIsRect_) return clipRect_.Contains({x, y});
     for (int i = rowFirst_[y]; i < rowFirst_[y + 1]; ++i)
         if (x >= spans_[i].first && x < spans_[i].second) return true;
@@ -292,7 +298,7 @@ bool DeviceContext::PtVisible(int x, int y) const {
 }
 
 DeviceContext::PixelAccess DeviceContext::Pixels() {
-    if (!clipIndexValid_) BuildClipIndex();
+    EnsureClipIndex();
     PixelAccess a;
     a.bits_ = image_.bits(); // detaches a shared image once, not per pixel
     a.stride_ = image_.bytesPerLine();

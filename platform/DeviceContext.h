@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -240,6 +241,9 @@ private:
     const State& S() const;
     bool Visible(int x, int y) const;
     void ClipChanged();
+    // Builds the clip index unless it already describes the current clip on the image's
+    // current size.
+    void EnsureClipIndex() const;
     void BuildClipIndex() const;
     // Paints the drawable part of a region in one colour.
     void PaintRegion(const QRegion& region, COLORREF color);
@@ -253,10 +257,14 @@ private:
     std::vector<State> stack_; // back() is the current state
     // Clip acceleration, built lazily from the current clip: either one rectangle, or for
     // each surface row the visible [x0, x1) runs (spans_[rowFirst_[y]] .. [rowFirst_[y+1]]).
+    // It was built for the clip indexedHasClip_/indexedClip_ on an image of indexedSize_;
+    // an empty clip is a clip, not the absence of one.
     mutable bool clipIndexValid_ = false;
     mutable bool clipIsRect_ = true;
     mutable Rect clipRect_;
+    mutable bool indexedHasClip_ = false;
     mutable QRegion indexedClip_;
+    mutable QSize indexedSize_;
     mutable std::vector<int> rowFirst_;
     mutable std::vector<std::pair<int, int>> spans_;
     Point penPos_;
