@@ -391,9 +391,16 @@ TEST(PngDecoding, EveryColourTypeAndTransparencyRule) {
         {Rgb(0x0a141e), Rgb(0x28323c)}, {0, 200});
     add("16-bit RGBA", sample(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xff00, 0x8000, 0x0100, 0x7fff}),
         {Rgb(0xff8001)}, {0x7f});
-    add("8-bit grey with alpha keeps an alpha plane",
-        sample(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}),
-        {Rgb(0x646464), Rgb(0x070707)}, {50, 255});
+    {
+        // Only colour and 16-bit grey keep their alpha; 8-bit grey is composited, rounding
+        // (grey x a + background x (255 - a)) / 255 to the nearest level.
+        S s = sample(3, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255, 200, 0});
+        add("8-bit grey with alpha onto grey 192", s,
+            {Rgb(0xaeaeae), Rgb(0x070707), Rgb(0xc0c0c0)});
+        s.backgroundGrey = 30;
+        add("8-bit grey with alpha onto the background chunk", s,
+            {Rgb(0x2c2c2c), Rgb(0x070707), Rgb(0x1e1e1e)});
+    }
     add("16-bit grey with alpha", sample(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x6400, 0x3200}),
         {Rgb(0x646464)}, {0x32});
     {
