@@ -203,11 +203,8 @@ bool DecodeInto(PngState& st, Picture& pic) {
 
 } // namespace
 
-bool DecodePng(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        error = "Not a PNG file";
-        return false;
-    }
+Result<Picture> DecodePng(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return DecodeFailure("Not a PNG file");
     PngState st;
     st.data = data;
     st.size = size;
@@ -215,8 +212,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Picture& out, std::st
     if (st.png) st.info = png_create_info_struct(st.png);
     if (!st.png || !st.info) {
         png_destroy_read_struct(st.png ? &st.png : nullptr, nullptr, nullptr);
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
     Picture pic;
     bool ok = false;
@@ -227,12 +223,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Picture& out, std::st
         ok = false;
     }
     png_destroy_read_struct(&st.png, &st.info, nullptr);
-    if (!ok) {
-        error = st.message[0] ? st.message : "Corrupted PNG file";
-        return false;
-    }
-    out = std::move(pic);
-    return true;
+    if (!ok) return DecodeFailure(st.message[0] ? st.message : "Corrupted PNG file");
+    return pic;
 }
 
 } // namespace imaging

@@ -187,16 +187,14 @@ TEST(ImageCodecDecode, EachLibraryFormatIsDetectedAndDecodesOnlyByItsOwnCode) {
 TEST(ImageCodecDecode, TheJpeg2000CodeAlsoTakesPortableAnyMaps) {
     const std::string ppm = "P6\n2 1\n255\n\xff\x00\x00\x00\x00\xff";
     const Bytes bytes(ppm.begin(), ppm.end());
-    Picture direct;
-    std::string directError;
-    const bool directOk = imaging::DecodePnm(bytes.data(), bytes.size(), direct, directError);
+    const Result<Picture> direct = imaging::DecodePnm(bytes.data(), bytes.size());
     ImageCodec codec(bytes.data(), bytes.size(), Jpeg2000);
-    EXPECT_EQ(codec.IsValid(), directOk);
-    if (directOk) {
+    EXPECT_EQ(codec.IsValid(), direct.Ok());
+    if (direct) {
         EXPECT_EQ(codec.Width(), 2u);
-        EXPECT_EQ(Colours(codec.GetPicture()), Colours(direct));
+        EXPECT_EQ(Colours(codec.GetPicture()), Colours(*direct));
     } else {
-        EXPECT_EQ(codec.LastError(), directError);
+        EXPECT_EQ(codec.LastError(), direct.Error().toStdString());
     }
 }
 
@@ -251,10 +249,10 @@ TEST(ImageCodecLoadFile, AWrongExtensionFallsBackToDetectionButKeepsTheFirstReas
     // A text file named .png: both attempts fail, and the PNG decoder's reason stays.
     const QString text = dir.filePath(QStringLiteral("notes.png"));
     WriteFile(text, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
-    Picture ignored;
-    std::string pngReason;
     const Bytes textBytes = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
-    imaging::DecodePng(textBytes.data(), textBytes.size(), ignored, pngReason);
+    const std::string pngReason =
+        imaging::DecodePng(textBytes.data(), textBytes.size()).Error().toStdString();
+    ASSERT_FALSE(pngReason.empty());
     ImageCodec textCodec;
     EXPECT_FALSE(textCodec.LoadFile(text, Png));
     EXPECT_FALSE(textCodec.IsValid());
