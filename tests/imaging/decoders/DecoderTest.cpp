@@ -1,7 +1,7 @@
 // What every decoder promises whatever it is given: sample files of every variant decode,
 // cut files fail cleanly, damaged files never crash, lying sizes never make it allocate,
 // allocation failure is reported.
-#include "tests/imaging/decoders/AllocationProbe.h"
+#include "tests/common/AllocationProbe.h"
 #include "tests/imaging/decoders/DecoderTestUtil.h"
 
 #include <algorithm>
