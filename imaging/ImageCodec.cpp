@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <numbers>
 #include <utility>
@@ -430,7 +431,9 @@ int ImageCodec::DrawInRect(DeviceContext* dc, const Rect& rect, const Rect* clip
             }
             return 1;
         }
-        if (!composite && smooth) {
+        // Smoothing goes through the device's stretch, whose sizes are ints; a rectangle
+        // wider than that (only damaged coordinates give one) takes nearest pixels.
+        if (!composite && smooth && w <= INT32_MAX && h <= INT32_MAX) {
             const QImage whole = WholeImage(p);
             if (whole.isNull()) return 0;
             dc->SaveDC();

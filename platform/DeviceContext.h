@@ -77,11 +77,18 @@ struct TextMetrics {
 };
 
 // GDI's region constructors, in device pixels. An ellipse region holds exactly the pixels
-// that Ellipse with a one-pixel pen covers, so clipping to it and painting it agree.
+// that Ellipse with a one-pixel pen covers, and a polygon region those that Polygon's brush
+// fills, so clipping to them and painting them agree.
+//
+// A region keeps only its part inside `within`: shapes with damaged or deep-zoom
+// coordinates then cost no more than the rows of that window. The default window is far
+// larger than any surface; pass the surface's rectangle to pay only for what can show.
 namespace regions {
-QRegion Rectangle(const Rect& r);
-QRegion Ellipse(const Rect& r);
-QRegion Polygon(const Point* points, int count, int fillMode);
+inline constexpr Rect kWindow{-(1 << 15), -(1 << 15), 1 << 15, 1 << 15};
+QRegion Rectangle(const Rect& r, const Rect& within = kWindow);
+QRegion Ellipse(const Rect& r, const Rect& within = kWindow);
+// fillMode is ALTERNATE or WINDING.
+QRegion Polygon(const Point* points, int count, int fillMode, const Rect& within = kWindow);
 } // namespace regions
 
 class DeviceContext {
@@ -245,11 +252,19 @@ private:
     // current size.
     void EnsureClipIndex() const;
     void BuildClipIndex() const;
+    // The bounding box of the drawable area, from the clip index.
+    Rect ClipBounds() const;
+    // Whether [x - across, x + across] x [y - down, y + down] meets the clip box.
+    bool NearClip(std::int64_t x, std::int64_t y, std::int64_t across, std::int64_t down) const;
     // Paints the drawable part of a region in one colour.
     void PaintRegion(const QRegion& region, COLORREF color);
+    // Paints the drawable part of [x0, x1) in row y; any coordinates.
+    void PaintRun(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb rgb);
     // Calls f(y, x0, x1) for each drawable run of row y within [x0, x1).
     template <typename F> void ForEachVisibleRun(int y, int x0, int x1, F&& f) const;
-    void PlotPen(int x, int y, std::uint32_t rgb);
+    // StretchBlt in HALFTONE mode; the rectangles are valid and the destination visible.
+    void StretchSmooth(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw,
+                       int sh);
 
     QImage& image_;
     int dpiX_;
@@ -262,6 +277,7 @@ private:
     mutable bool clipIndexValid_ = false;
     mutable bool clipIsRect_ = true;
     mutable Rect clipRect_;
+    mutable Rect clipBounds_;
     mutable bool indexedHasClip_ = false;
     mutable QRegion indexedClip_;
     mutable QSize indexedSize_;

@@ -977,6 +977,26 @@ TEST(ImageCodecDraw, SmoothingBlendsOpaquePicturesWithinTheRectangle) {
     EXPECT_LE(qGreen(canvas.At(4, 1)), qGreen(canvas.At(8, 1)));
 }
 
+TEST(ImageCodecDraw, DeepZoomDrawsTheVisiblePart) {
+    // Rectangles from deep zoom or damaged files, far larger than the surface and up to
+    // wider than an int: the visible pixels show the picture's middle, with smoothing too.
+    ImageCodec codec = Holding(Rgb24(2, 2, std::vector<QRgb>(4, Rgb(0x285078))));
+    constexpr std::int32_t kFar = 1 << 30;
+    const Rect rects[] = {
+        {-kFar, -kFar, kFar - 1, kFar - 1},
+        {-kFar, -kFar, kFar, kFar},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+    };
+    for (const Rect& r : rects) {
+        for (bool smooth : {false, true}) {
+            SCOPED_TRACE(std::to_string(r.right) + (smooth ? " smooth" : ""));
+            Canvas canvas(4, 4, kBlack);
+            EXPECT_EQ(codec.DrawInRect(&canvas.dc, r, nullptr, smooth), 1);
+            EXPECT_EQ(SurfacePixels(canvas.image), std::vector<QRgb>(16, Rgb(0x285078)));
+        }
+    }
+}
+
 // --- rotation ----------------------------------------------------------------------------
 
 TEST(ImageCodecRotate, QuarterTurnsAreExactRasterTurns) {
