@@ -5,6 +5,8 @@
 // Drawing state (pen, brush, font, text colours and alignment, clip region, modes) is kept
 // per context and saved/restored as a whole by SaveDC/RestoreDC. Every drawing operation,
 // SetPixel included, is limited by the clip region; GetPixel answers CLR_INVALID outside it.
+// Coordinates and sizes may be anything an int holds: drawing works out only the part that
+// lands inside the clip box, so its cost is bounded by the surface, not by the shape.
 #include "platform/LogFont.h"
 #include "platform/Types.h"
 
@@ -133,7 +135,8 @@ public:
     int GetPolyFillMode() const;
 
     // --- clipping -----------------------------------------------------------------------
-    // nullptr removes the clip (the whole surface is drawable). Returns the region kind.
+    // nullptr removes the clip (the whole surface is drawable); an empty region leaves
+    // nothing drawable. Returns the region kind.
     int SelectClipRgn(const QRegion* region);
     int SelectClipRgn(const QRegion& region) { return SelectClipRgn(&region); }
     // Intersects the current clip with a rectangle.

@@ -131,10 +131,6 @@ public:
 
     std::int64_t Steps() const { return std::max(a_, b_); }
 
-    // The rows any step's nib reaches: [first, end).
-    std::int64_t FirstRow() const { return std::min(y0_, Y(Steps() - 1)) - half_; }
-    std::int64_t EndRow() const { return std::max(y0_, Y(Steps() - 1)) - half_ + width_; }
-
     // Calls f(y, x0, x1) with the columns the nibs cover in each row of [rowMin, rowMax).
     // The steps whose nib reaches a row are consecutive, and so are their columns.
     template <typename F> void Runs(std::int64_t rowMin, std::int64_t rowMax, F&& f) const {
@@ -155,6 +151,9 @@ public:
     }
 
 private:
+    // The rows any step's nib reaches: [first, end); only with at least one step.
+    std::int64_t FirstRow() const { return std::min(y0_, Y(Steps() - 1)) - half_; }
+    std::int64_t EndRow() const { return std::max(y0_, Y(Steps() - 1)) - half_ + width_; }
     // floor((2 x part x n + whole) / (2 x whole)): n steps along the longer axis move
     // part / whole as far along the shorter one, rounded half up.
     static std::int64_t Share(std::int64_t n, std::int64_t part, std::int64_t whole) {

@@ -270,6 +270,10 @@ TEST(DeviceContext, AnEmptyClipLeavesNothingDrawable) {
     // stale clip index would still describe the whole surface).
     const std::pair<const char*, std::function<void(DeviceContext&)>> empties[] = {
         {"empty region", [](DeviceContext& dc) { dc.SelectClipRgn(QRegion()); }},
+        {"page of zero size",
+         [](DeviceContext& dc) {
+             dc.SelectClipRgn(regions::Ellipse({3, 3, 3, 9}));
+         }},
         {"region off the surface",
          [](DeviceContext& dc) { dc.SelectClipRgn(QRegion(20, 20, 5, 5)); }},
         {"disjoint intersection",
