@@ -97,4 +97,29 @@ void BM_DrawTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTexts)->Unit(benchmark::kMillisecond);
 
+// Shapes whose coordinates reach far beyond a screen-sized surface: 32x zoom puts item
+// corners some hundred thousand pixels away and damaged files anywhere up to the int32
+// limits. Drawing must cost what the visible rows cost, whatever the extent.
+void BM_DrawFarOffShapes(benchmark::State& state) {
+    const auto far = static_cast<std::int32_t>(state.range(0));
+    QImage surface(1920, 1080, QImage::Format_RGB32);
+    const Point triangle[] = {{-far, -far}, {far, far}, {-far, far}};
+    const QImage picture(64, 48, QImage::Format_RGB32);
+    for (auto _ : state) {
+        surface.fill(Qt::white);
+        DeviceContext dc(surface);
+        dc.SelectPen({PS_SOLID, 3, RGB(0, 0, 0)});
+        dc.SelectBrush({BS_SOLID, RGB(200, 0, 0)});
+        dc.Polygon(triangle, 3);
+        dc.MoveTo(-far, -far / 2);
+        dc.LineTo(far, far / 2);
+        dc.Rectangle(-far, -far / 3, far, far / 3);
+        dc.Ellipse(-far, -far, far, far);
+        dc.SetStretchBltMode(HALFTONE);
+        dc.StretchBlt(-far, -far, far, far, picture, 0, 0, 64, 48);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_DrawFarOffShapes)->Arg(300000)->Arg(1 << 30)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -72,10 +72,11 @@ int DpiFromPelsPerMeter(std::int32_t ppm) {
     return dpi > 0 ? static_cast<int>(std::min<std::int64_t>(dpi, INT_MAX)) : 96;
 }
 
-bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::string& error) {
+// The info header, checked as far as the file can be decoded from it.
+Result<Header> ReadHeader(const std::uint8_t* data, std::size_t size) {
+    Header h;
     if (size < kFileHeaderSize + 4) {
-        error = "Error reading BMP info";
-        return false;
+        return DecodeFailure("Error reading BMP info");
     }
     h.infoSize = U32(data + kFileHeaderSize);
     const std::uint8_t* info = data + kFileHeaderSize;
@@ -87,11 +88,10 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
     case 64:
     case 108:
     case 124: break;
-    default: error = "Error reading BMP info"; return false;
+    default: return DecodeFailure("Error reading BMP info");
     }
     if (size < kFileHeaderSize + h.infoSize) {
-        error = "Error reading BMP info";
-        return false;
+        return DecodeFailure("Error reading BMP info");
     }
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -110,8 +110,7 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
         h.colorsUsed = U32(info + 32);
         // The OS/2 2.x header reuses codes 3 and 4 for Huffman and RLE24.
         if (h.infoSize == 64 && (h.compression == 3 || h.compression == 4)) {
-            error = "compression type not supported";
-            return false;
+            return DecodeFailure("compression type not supported");
         }
         if (h.infoSize >= 52 && h.infoSize != 64) {
             for (int i = 0; i < 3; ++i)
@@ -124,8 +123,7 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
     if (h.compression == kBiBitfields && (h.infoSize == 40 || h.infoSize == 64)) {
         // The three masks follow the short header.
         if (size < h.paletteOffset + 12) {
-            error = "Error reading BMP info";
-            return false;
+            return DecodeFailure("Error reading BMP info");
         }
         for (int i = 0; i < 3; ++i)
             h.masks[i] = U32(data + h.paletteOffset + 4 * i);
@@ -144,9 +142,8 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
     case 11:
     case 12:
     case 13: // JPEG, PNG, alpha bit fields, CMYK
-        error = "compression type not supported";
-        return false;
-    default: error = "unknown compression"; return false;
+        return DecodeFailure("compression type not supported");
+    default: return DecodeFailure("unknown compression");
     }
     switch (h.bitCount) {
     case 1:
@@ -155,30 +152,27 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, Header& h, std::stri
     case 16:
     case 24:
     case 32: break;
-    default: error = "Error reading BMP info"; return false;
+    default: return DecodeFailure("Error reading BMP info");
     }
     const bool fits = (h.compression == kBiRgb) || (h.compression == kBiRle8 && h.bitCount == 8) ||
                       (h.compression == kBiRle4 && h.bitCount == 4) ||
                       (h.compression == kBiBitfields && (h.bitCount == 16 || h.bitCount == 32));
     if (!fits) {
-        error = "compression type not supported";
-        return false;
+        return DecodeFailure("compression type not supported");
     }
     if (h.infoSize == 12 && h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 &&
         h.bitCount != 24) {
-        error = "Error reading BMP info";
-        return false;
+        return DecodeFailure("Error reading BMP info");
     }
     h.topDown = height < 0;
     if (height < 0) height = -height; // int64: INT32_MIN negates safely
     if (!SizeAcceptable(static_cast<std::uint64_t>(std::max<std::int64_t>(width, 0)),
                         static_cast<std::uint64_t>(height))) {
-        error = "Error reading BMP info";
-        return false;
+        return DecodeFailure("Error reading BMP info");
     }
     h.width = static_cast<std::uint32_t>(width);
     h.height = static_cast<std::uint32_t>(height);
-    return true;
+    return h;
 }
 
 // Where the pixel bits start: the header's offset when it points past the info header,
@@ -250,13 +244,13 @@ bool DecodeRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h,
     return true;
 }
 
-bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
+Result<Picture> DecodeBmpImpl(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr || size < 2 || data[0] != 'B' || data[1] != 'M') {
-        error = "Not a BMP";
-        return false;
+        return DecodeFailure("Not a BMP");
     }
-    Header h;
-    if (!ReadHeader(data, size, h, error)) return false;
+    const Result<Header> header = ReadHeader(data, size);
+    if (!header) return Failure(header.Error());
+    const Header& h = *header;
 
     Picture pic;
     pic.width = static_cast<int>(h.width);
@@ -290,8 +284,7 @@ bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
 
     const std::size_t offset = PixelOffset(data, size, h, paletteBytes);
     if (offset == 0) {
-        error = "Error reading BMP data";
-        return false;
+        return DecodeFailure("Error reading BMP data");
     }
     const std::uint8_t* bits = data + offset;
     const std::size_t available = size - offset;
@@ -300,11 +293,9 @@ bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     if (h.compression == kBiRle8 || h.compression == kBiRle4) {
         pic.indices.assign(pixelCount, 0);
         if (!DecodeRle(bits, data + size, h, pic.indices)) {
-            error = "Error reading BMP data";
-            return false;
+            return DecodeFailure("Error reading BMP data");
         }
-        out = std::move(pic);
-        return true;
+        return pic;
     }
 
     // Uncompressed rows are padded to 4 bytes. The file must hold every row before anything
@@ -312,8 +303,7 @@ bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     const std::uint64_t rowBytes = (std::uint64_t{h.width} * h.bitCount + 7) / 8;
     const std::uint64_t stride = (rowBytes + 3) & ~std::uint64_t{3};
     if (available < stride * (h.height - 1) + rowBytes) {
-        error = "Error reading BMP data";
-        return false;
+        return DecodeFailure("Error reading BMP data");
     }
 
     if (h.bitCount <= 8) {
@@ -328,8 +318,7 @@ bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
                 dst[x] = static_cast<std::uint8_t>((row[x / perByte] >> shift) & mask);
             }
         }
-        out = std::move(pic);
-        return true;
+        return pic;
     }
 
     pic.bitCount = 24;
@@ -341,8 +330,7 @@ bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
             for (std::uint32_t x = 0; x < h.width; ++x)
                 dst[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
         }
-        out = std::move(pic);
-        return true;
+        return pic;
     }
 
     // 16 and 32 bits: the file's masks with BI_BITFIELDS, else 5-5-5 or 8-8-8. The alpha mask
@@ -388,18 +376,16 @@ bool DecodeBmpImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     // Writers that leave the alpha byte unused (all zero) far outnumber pictures meant to be
     // wholly invisible, so an alpha channel without a single nonzero value is dropped.
     if (withAlpha && !anyAlpha) pic.alpha.clear();
-    out = std::move(pic);
-    return true;
+    return pic;
 }
 
 } // namespace
 
-bool DecodeBmp(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
+Result<Picture> DecodeBmp(const std::uint8_t* data, std::size_t size) {
     try {
-        return DecodeBmpImpl(data, size, out, error);
+        return DecodeBmpImpl(data, size);
     } catch (const std::bad_alloc&) {
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
 }
 

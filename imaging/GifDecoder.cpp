@@ -115,7 +115,7 @@ std::size_t DecodeLzw(CodeReader& reader, int minCodeSize, int width, const std:
 
     const std::size_t total = indices.size();
     std::size_t written = 0;
-    auto emit = [&](std::uint8_t v) {
+    auto put = [&](std::uint8_t v) {
         if (written >= total) return;
         const std::size_t row = written / static_cast<std::size_t>(width);
         const std::size_t col = written % static_cast<std::size_t>(width);
@@ -135,7 +135,7 @@ std::size_t DecodeLzw(CodeReader& reader, int minCodeSize, int width, const std:
         if (prev < 0) {
             if (code >= clear) break; // only a root code may follow a clear
             first = static_cast<std::uint8_t>(code);
-            emit(first);
+            put(first);
             prev = code;
             continue;
         }
@@ -157,7 +157,7 @@ std::size_t DecodeLzw(CodeReader& reader, int minCodeSize, int width, const std:
         stack[depth++] = static_cast<std::uint8_t>(c);
         first = static_cast<std::uint8_t>(c);
         while (depth > 0)
-            emit(stack[--depth]);
+            put(stack[--depth]);
 
         if (next < kMaxCodes) {
             prefix[static_cast<std::size_t>(next)] = static_cast<std::uint16_t>(prev);
@@ -170,19 +170,17 @@ std::size_t DecodeLzw(CodeReader& reader, int minCodeSize, int width, const std:
     return written;
 }
 
-bool DecodeGifImpl(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
+Result<Picture> DecodeGifImpl(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr || size < 6 || data[0] != 'G' || data[1] != 'I' || data[2] != 'F' ||
         data[3] != '8') {
-        error = "Not a GIF";
-        return false;
+        return DecodeFailure("Not a GIF");
     }
     const std::uint8_t* p = data + 6;
     const std::uint8_t* const end = data + size;
     auto left = [&] { return static_cast<std::size_t>(end - p); };
 
     if (left() < 7) {
-        error = "Error reading GIF screen";
-        return false;
+        return DecodeFailure("Error reading GIF screen");
     }
     const std::uint8_t screenFlags = p[4];
     p += 7;
@@ -191,8 +189,7 @@ bool DecodeGifImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     if (screenFlags & 0x80) {
         globalCount = std::size_t{2} << (screenFlags & 7);
         if (left() < 3 * globalCount) {
-            error = "Error reading GIF colour table";
-            return false;
+            return DecodeFailure("Error reading GIF colour table");
         }
         globalTable = p;
         p += 3 * globalCount;
@@ -201,31 +198,26 @@ bool DecodeGifImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     int transparent = -1;
     for (;;) {
         if (left() < 1) {
-            error = "Error reading GIF block";
-            return false;
+            return DecodeFailure("Error reading GIF block");
         }
         const std::uint8_t introducer = *p++;
         if (introducer == 0x2c) break; // image descriptor
         if (introducer == 0x3b) {
-            error = "GIF has no image";
-            return false;
+            return DecodeFailure("GIF has no image");
         }
         if (introducer != 0x21 || left() < 1) {
-            error = "Error reading GIF block";
-            return false;
+            return DecodeFailure("Error reading GIF block");
         }
         const std::uint8_t label = *p++;
         bool firstBlock = true;
         for (;;) {
             if (left() < 1) {
-                error = "Error reading GIF block";
-                return false;
+                return DecodeFailure("Error reading GIF block");
             }
             const std::size_t n = *p++;
             if (n == 0) break;
             if (left() < n) {
-                error = "Error reading GIF block";
-                return false;
+                return DecodeFailure("Error reading GIF block");
             }
             // Graphic control: the last one before the image governs it.
             if (label == 0xf9 && firstBlock && n >= 4) transparent = (p[0] & 1) ? p[3] : -1;
@@ -235,36 +227,31 @@ bool DecodeGifImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     }
 
     if (left() < 9) {
-        error = "Error reading GIF image";
-        return false;
+        return DecodeFailure("Error reading GIF image");
     }
     const int width = U16(p + 4);
     const int height = U16(p + 6);
     const std::uint8_t imageFlags = p[8];
     p += 9;
     if (!SizeAcceptable(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
-        error = "Error reading GIF image";
-        return false;
+        return DecodeFailure("Error reading GIF image");
     }
     const std::uint8_t* table = globalTable;
     std::size_t tableCount = globalCount;
     if (imageFlags & 0x80) {
         tableCount = std::size_t{2} << (imageFlags & 7);
         if (left() < 3 * tableCount) {
-            error = "Error reading GIF colour table";
-            return false;
+            return DecodeFailure("Error reading GIF colour table");
         }
         table = p;
         p += 3 * tableCount;
     }
     if (left() < 1) {
-        error = "Error reading GIF image";
-        return false;
+        return DecodeFailure("Error reading GIF image");
     }
     const int minCodeSize = *p++;
     if (minCodeSize < 2 || minCodeSize > 8) {
-        error = "Bad GIF code size";
-        return false;
+        return DecodeFailure("Bad GIF code size");
     }
 
     Picture pic;
@@ -290,25 +277,21 @@ bool DecodeGifImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     CodeReader reader(p, end);
     const std::size_t written = DecodeLzw(reader, minCodeSize, width, rows, pic.indices);
     if (!reader.SkipToEnd()) {
-        error = "Error reading GIF data";
-        return false;
+        return DecodeFailure("Error reading GIF data");
     }
     if (written == 0) {
-        error = "Corrupted GIF data";
-        return false;
+        return DecodeFailure("Corrupted GIF data");
     }
-    out = std::move(pic);
-    return true;
+    return pic;
 }
 
 } // namespace
 
-bool DecodeGif(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
+Result<Picture> DecodeGif(const std::uint8_t* data, std::size_t size) {
     try {
-        return DecodeGifImpl(data, size, out, error);
+        return DecodeGifImpl(data, size);
     } catch (const std::bad_alloc&) {
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <numbers>
 #include <utility>
@@ -21,7 +22,7 @@ constexpr std::size_t kMaxErrorLength = 255;
 constexpr qint64 kMaxFileBytes = 0x7fffffff;
 constexpr const char* kUnknownFormat = "Decode: Unknown or wrong format";
 
-using DecodeFn = bool (*)(const std::uint8_t*, std::size_t, Picture&, std::string&);
+using DecodeFn = Result<Picture> (*)(const std::uint8_t*, std::size_t);
 
 struct DecoderEntry {
     int format;
@@ -42,14 +43,34 @@ DecodeFn DecoderFor(int format) {
 }
 
 // Runs one decoder, turning an escaped allocation failure into a failed decode.
-bool RunDecoder(DecodeFn decode, const std::uint8_t* data, std::size_t size, Picture& out,
-                std::string& error) {
+Result<Picture> RunDecoder(DecodeFn decode, const std::uint8_t* data, std::size_t size) {
     try {
-        return decode(data, size, out, error);
+        return decode(data, size);
     } catch (const std::bad_alloc&) {
-        error = "Can't allocate memory";
-        return false;
+        return imaging::DecodeFailure("Can't allocate memory");
     }
+}
+
+// A decoded picture and the code of the decoder that read it.
+struct Decoded {
+    Picture picture;
+    int format = Detect;
+};
+
+// Decodes with the decoder of a format code, or with code 0 with each decoder in turn (the
+// failure then says only that no decoder knew the bytes).
+Result<Decoded> DecodeAs(const std::uint8_t* data, std::size_t size, int format) {
+    if (format < Detect || format > Jpeg2000 || !data || size == 0)
+        return imaging::DecodeFailure(kUnknownFormat);
+    if (format != Detect) {
+        Result<Picture> picture = RunDecoder(DecoderFor(format), data, size);
+        if (!picture) return Failure(picture.Error());
+        return Decoded{std::move(picture).Value(), format};
+    }
+    for (const DecoderEntry& d : kDecoders)
+        if (Result<Picture> picture = RunDecoder(d.decode, data, size))
+            return Decoded{std::move(picture).Value(), d.format};
+    return imaging::DecodeFailure(kUnknownFormat);
 }
 
 QRgb Opaque(QRgb c) {
@@ -170,7 +191,7 @@ void TurnQuarters(const Picture& src, int quarters, Picture& dst) {
 // Free rotation: samples the picture into a box that holds every turned corner plus a
 // two-pixel margin. Works in bottom-up coordinates (y grows upwards from the bottom row)
 // so that a positive angle turns clockwise as displayed.
-bool TurnFreely(const Picture& src, double angle, Picture& dst, std::string& error) {
+Result<Picture> TurnFreely(const Picture& src, double angle) {
     const int W = src.width;
     const int H = src.height;
     const double t = -angle * std::numbers::pi / 180.0;
@@ -192,11 +213,9 @@ bool TurnFreely(const Picture& src, double angle, Picture& dst, std::string& err
     if (!(newW > 0 && newH > 0 && newW <= double(imaging::kMaxPixels) &&
           newH <= double(imaging::kMaxPixels)) ||
         !imaging::SizeAcceptable(static_cast<std::uint64_t>(newW),
-                                 static_cast<std::uint64_t>(newH))) {
-        error = "Rotate: picture too large";
-        return false;
-    }
-    dst = WithoutPixels(src);
+                                 static_cast<std::uint64_t>(newH)))
+        return Failure(QStringLiteral("Rotate: picture too large"));
+    Picture dst = WithoutPixels(src);
     dst.width = static_cast<int>(newW);
     dst.height = static_cast<int>(newH);
     dst.dpiX = src.dpiX;
@@ -240,7 +259,7 @@ bool TurnFreely(const Picture& src, double angle, Picture& dst, std::string& err
             if (withAlpha) dst.alpha[to] = src.alpha[from];
         }
     }
-    return true;
+    return dst;
 }
 
 // The visible destination box: rect cut by the device's clip box and the optional clip.
@@ -291,38 +310,16 @@ void ImageCodec::SetError(std::string text) {
 }
 
 bool ImageCodec::DecodeMemory(const std::uint8_t* data, std::size_t size, int format) {
-    if (format < Detect || format > Jpeg2000) {
-        SetError(kUnknownFormat);
-        return false;
-    }
-    if (!data || size == 0) {
-        SetError(kUnknownFormat);
-        return false;
-    }
-    Picture decoded;
-    std::string error;
-    int found = -1;
-    if (format != Detect) {
-        if (RunDecoder(DecoderFor(format), data, size, decoded, error)) found = format;
-    } else {
-        for (const DecoderEntry& d : kDecoders) {
-            decoded = Picture{};
-            std::string ignored;
-            if (RunDecoder(d.decode, data, size, decoded, ignored)) {
-                found = d.format;
-                break;
-            }
-        }
-        error = kUnknownFormat;
-    }
-    if (found < 0 || !decoded.IsValid()) {
-        SetError(error.empty() ? kUnknownFormat : error);
+    Result<Decoded> decoded = DecodeAs(data, size, format);
+    if (!decoded || !decoded->picture.IsValid()) {
+        const std::string why = decoded ? std::string() : decoded.Error().toStdString();
+        SetError(why.empty() ? kUnknownFormat : why);
         return false;
     }
     const int opacity = picture_.opacity;
-    picture_ = std::move(decoded);
+    picture_ = std::move(decoded->picture);
     picture_.opacity = opacity;
-    format_ = found;
+    format_ = decoded->format;
     error_.clear();
     return true;
 }
@@ -384,11 +381,12 @@ bool ImageCodec::Rotate(double angle, ImageCodec* target) {
         } else if (turn == 90.0 || turn == 180.0 || turn == 270.0) {
             TurnQuarters(picture_, static_cast<int>(turn / 90.0), result);
         } else {
-            std::string error;
-            if (!TurnFreely(picture_, angle, result, error)) {
-                SetError(error);
+            Result<Picture> turned = TurnFreely(picture_, angle);
+            if (!turned) {
+                SetError(turned.Error().toStdString());
                 return false;
             }
+            result = std::move(turned).Value();
         }
         dest.picture_ = std::move(result);
     } catch (const std::bad_alloc&) {
@@ -433,7 +431,9 @@ int ImageCodec::DrawInRect(DeviceContext* dc, const Rect& rect, const Rect* clip
             }
             return 1;
         }
-        if (!composite && smooth) {
+        // Smoothing goes through the device's stretch, whose sizes are ints; a rectangle
+        // wider than that (only damaged coordinates give one) takes nearest pixels.
+        if (!composite && smooth && w <= INT32_MAX && h <= INT32_MAX) {
             const QImage whole = WholeImage(p);
             if (whole.isNull()) return 0;
             dc->SaveDC();

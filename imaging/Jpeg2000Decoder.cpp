@@ -120,7 +120,9 @@ int Clamp8(double v) {
     return static_cast<int>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-bool ToPicture(const opj_image_t& image, Picture& pic, std::string& error) {
+// The decoded components as a picture: grey or colour, with alpha when a component is one.
+Result<Picture> ToPicture(const opj_image_t& image) {
+    Picture pic;
     const std::uint32_t count = image.numcomps;
     // The picture's size is that of the first component; the others are sampled onto it
     // (chroma planes may be subsampled).
@@ -128,15 +130,13 @@ bool ToPicture(const opj_image_t& image, Picture& pic, std::string& error) {
     const std::uint32_t width = c0.w;
     const std::uint32_t height = c0.h;
     if (!SizeAcceptable(width, height)) {
-        error = "JPEG-2000 picture too large";
-        return false;
+        return DecodeFailure("JPEG-2000 picture too large");
     }
     std::vector<int> colour;
     int alphaIndex = -1;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!image.comps[i].data || image.comps[i].w == 0 || image.comps[i].h == 0) {
-            error = "JPEG-2000 component without data";
-            return false;
+            return DecodeFailure("JPEG-2000 component without data");
         }
         if (image.comps[i].alpha) {
             if (alphaIndex < 0) alphaIndex = static_cast<int>(i);
@@ -152,8 +152,7 @@ bool ToPicture(const opj_image_t& image, Picture& pic, std::string& error) {
         colour.pop_back();
     }
     if (colour.empty()) {
-        error = "JPEG-2000 picture without colour components";
-        return false;
+        return DecodeFailure("JPEG-2000 picture without colour components");
     }
     const bool grey = colour.size() < 3;
     const bool ycc = !grey && !cmyk &&
@@ -211,16 +210,15 @@ bool ToPicture(const opj_image_t& image, Picture& pic, std::string& error) {
             }
         }
     }
-    return true;
+    return pic;
 }
 
 } // namespace
 
-bool DecodeJpeg2000(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
-    if (data && IsPnm(data, size)) return DecodePnm(data, size, out, error);
+Result<Picture> DecodeJpeg2000(const std::uint8_t* data, std::size_t size) {
+    if (data && IsPnm(data, size)) return DecodePnm(data, size);
     if (!data || !(IsJp2(data, size) || IsJ2k(data, size))) {
-        error = "Not a JPEG-2000 file";
-        return false;
+        return DecodeFailure("Not a JPEG-2000 file");
     }
     MemorySource src{data, size, 0};
     Messages messages;
@@ -229,8 +227,7 @@ bool DecodeJpeg2000(const std::uint8_t* data, std::size_t size, Picture& out, st
     std::unique_ptr<opj_codec_t, CodecCloser> codec(
         opj_create_decompress(IsJp2(data, size) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     if (!stream || !codec) {
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
     opj_stream_set_user_data(stream.get(), &src, nullptr);
     opj_stream_set_user_data_length(stream.get(), size);
@@ -244,8 +241,7 @@ bool DecodeJpeg2000(const std::uint8_t* data, std::size_t size, Picture& out, st
     opj_dparameters_t params;
     opj_set_default_decoder_parameters(&params);
     auto failed = [&](const char* fallback) {
-        error = messages.first[0] ? messages.first : fallback;
-        return false;
+        return DecodeFailure(messages.first[0] ? messages.first : fallback);
     };
     if (!opj_setup_decoder(codec.get(), &params))
         return failed("cannot set up the JPEG-2000 decoder");
@@ -257,36 +253,29 @@ bool DecodeJpeg2000(const std::uint8_t* data, std::size_t size, Picture& out, st
     std::unique_ptr<opj_image_t, ImageCloser> image(raw);
     if (!header || !image) return failed("Corrupted JPEG-2000 file");
     if (image->numcomps == 0 || image->numcomps > kMaxComponents) {
-        error = "JPEG-2000: unsupported number of components";
-        return false;
+        return DecodeFailure("JPEG-2000: unsupported number of components");
     }
     // Checked before decoding: OpenJPEG allocates a 32-bit plane per component.
     std::uint64_t samples = 0;
     for (std::uint32_t i = 0; i < image->numcomps; ++i) {
         const opj_image_comp_t& c = image->comps[i];
         if (!SizeAcceptable(c.w, c.h)) {
-            error = "JPEG-2000 picture too large";
-            return false;
+            return DecodeFailure("JPEG-2000 picture too large");
         }
         samples += std::uint64_t{c.w} * c.h;
     }
     if (samples > kMaxPixels) {
-        error = "JPEG-2000 picture too large";
-        return false;
+        return DecodeFailure("JPEG-2000 picture too large");
     }
     if (!opj_decode(codec.get(), stream.get(), image.get()) ||
         !opj_end_decompress(codec.get(), stream.get()))
         return failed("Corrupted JPEG-2000 file");
 
-    Picture pic;
     try {
-        if (!ToPicture(*image, pic, error)) return false;
+        return ToPicture(*image);
     } catch (const std::bad_alloc&) {
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
-    out = std::move(pic);
-    return true;
 }
 
 } // namespace imaging

@@ -183,11 +183,9 @@ bool DecodeInto(JpegState& st, const std::uint8_t* data, std::size_t size, Pictu
 
 } // namespace
 
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
-    if (!data || size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) {
-        error = "Not a JPEG file";
-        return false;
-    }
+Result<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
+        return DecodeFailure("Not a JPEG file");
     JpegState st{};
     Picture pic;
     bool ok = false;
@@ -198,12 +196,8 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out, std::s
         ok = false;
     }
     jpeg_destroy_decompress(&st.cinfo);
-    if (!ok) {
-        error = st.err.message[0] ? st.err.message : "Corrupted JPEG file";
-        return false;
-    }
-    out = std::move(pic);
-    return true;
+    if (!ok) return DecodeFailure(st.err.message[0] ? st.err.message : "Corrupted JPEG file");
+    return pic;
 }
 
 } // namespace imaging

@@ -40,6 +40,17 @@ void OnRead(png_structp png, png_bytep out, size_t length) {
 
 void OnWarning(png_structp, png_const_charp) {} // recoverable; nothing goes to stderr
 
+// A pixel with straight alpha over an opaque background, each channel rounded to the
+// nearest level as libpng composites.
+QRgb OverBackground(QRgb p, QRgb background) {
+    const int a = qAlpha(p);
+    if (a == 255) return p;
+    if (a == 0) return background;
+    auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
+    return qRgb(mix(qRed(p), qRed(background)), mix(qGreen(p), qGreen(background)),
+                mix(qBlue(p), qBlue(background)));
+}
+
 int ScaleTo8(int value, int depth) {
     if (depth == 16) return value >> 8;
     if (depth == 8) return value;
@@ -74,19 +85,22 @@ bool DecodeInto(PngState& st, Picture& pic) {
     if (depth == 16) png_set_strip_16(png);
     const bool palette = colorType == PNG_COLOR_TYPE_PALETTE;
     const bool grey = colorType == PNG_COLOR_TYPE_GRAY;
+    const bool colour = (colorType & PNG_COLOR_MASK_COLOR) != 0;
     const bool withAlphaChannel = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
     // Indexed output: palette pictures, and grey pictures without transparency (which get
     // a grey table of their own depth). Everything else becomes B, G, R, A per pixel.
     const bool indexed = palette || (grey && !hasTrns);
-    // Single-colour transparency of grey and RGB pictures is composited onto the
-    // background; an alpha channel is kept as the alpha plane.
-    const bool composite = !palette && !withAlphaChannel && hasTrns;
+    // Colour with alpha, and grey with alpha at 16 bits, keep their alpha as the alpha
+    // plane. Every other transparency (8-bit grey with alpha, and the single transparent
+    // colour of grey and RGB pictures) is composited onto the background.
+    const bool alphaPlane = withAlphaChannel && (colour || depth == 16);
+    const bool composite = !palette && !alphaPlane && (withAlphaChannel || hasTrns);
 
     if (indexed) {
         if (depth < 8) png_set_packing(png);
     } else {
         if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
-        if (composite) png_set_tRNS_to_alpha(png);
+        if (composite && !withAlphaChannel) png_set_tRNS_to_alpha(png);
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
         else if (!withAlphaChannel)
             png_set_filler(png, 0xff, PNG_FILLER_AFTER);
@@ -151,7 +165,7 @@ bool DecodeInto(PngState& st, Picture& pic) {
     if (composite) {
         png_color_16p bkgd = nullptr;
         if (png_get_bKGD(png, info, &bkgd) && bkgd) {
-            if (grey) {
+            if (!colour) {
                 const int g = ScaleTo8(bkgd->gray, depth);
                 background = qRgb(g, g, g);
             } else {
@@ -174,10 +188,10 @@ bool DecodeInto(PngState& st, Picture& pic) {
     if (indexed) return true;
     if (composite) {
         for (QRgb& p : pic.pixels)
-            p = qAlpha(p) == 0 ? background : (p | 0xff000000u);
+            p = OverBackground(p, background);
         return true;
     }
-    if (withAlphaChannel) {
+    if (alphaPlane) {
         pic.alpha.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             pic.alpha[i] = static_cast<std::uint8_t>(qAlpha(pic.pixels[i]));
@@ -189,11 +203,8 @@ bool DecodeInto(PngState& st, Picture& pic) {
 
 } // namespace
 
-bool DecodePng(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        error = "Not a PNG file";
-        return false;
-    }
+Result<Picture> DecodePng(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return DecodeFailure("Not a PNG file");
     PngState st;
     st.data = data;
     st.size = size;
@@ -201,8 +212,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Picture& out, std::st
     if (st.png) st.info = png_create_info_struct(st.png);
     if (!st.png || !st.info) {
         png_destroy_read_struct(st.png ? &st.png : nullptr, nullptr, nullptr);
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
     Picture pic;
     bool ok = false;
@@ -213,12 +223,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Picture& out, std::st
         ok = false;
     }
     png_destroy_read_struct(&st.png, &st.info, nullptr);
-    if (!ok) {
-        error = st.message[0] ? st.message : "Corrupted PNG file";
-        return false;
-    }
-    out = std::move(pic);
-    return true;
+    if (!ok) return DecodeFailure(st.message[0] ? st.message : "Corrupted PNG file");
+    return pic;
 }
 
 } // namespace imaging

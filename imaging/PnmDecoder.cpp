@@ -68,10 +68,9 @@ std::uint8_t Scale(std::uint32_t v, std::uint32_t maxval) {
     return static_cast<std::uint8_t>((std::uint64_t{v} * 255 + maxval / 2) / maxval);
 }
 
-bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
+Result<Picture> DecodePnmImpl(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr || size < 2 || data[0] != 'P' || data[1] < '1' || data[1] > '6') {
-        error = "Not a PNM";
-        return false;
+        return DecodeFailure("Not a PNM");
     }
     const int kind = data[1] - '0';
     const bool plain = kind <= 3;
@@ -79,8 +78,7 @@ bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     const bool grey = kind == 2 || kind == 5;
     Scanner s(data + 2, data + size);
     if (s.Left() > 0 && !IsSpace(*s.Position()) && *s.Position() != '#') {
-        error = "Not a PNM";
-        return false;
+        return DecodeFailure("Not a PNM");
     }
 
     std::uint32_t width = 0;
@@ -88,18 +86,15 @@ bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     std::uint32_t maxval = 1;
     if (!s.Number(UINT32_MAX - 1, width) || !s.Number(UINT32_MAX - 1, height) ||
         (!bitmap && !s.Number(65535, maxval))) {
-        error = "Error reading PNM header";
-        return false;
+        return DecodeFailure("Error reading PNM header");
     }
     if (maxval < 1 || maxval > 65535 || !SizeAcceptable(width, height)) {
-        error = "Error reading PNM header";
-        return false;
+        return DecodeFailure("Error reading PNM header");
     }
     // Raw data starts after exactly one white-space character.
     if (!plain) {
         if (s.Left() < 1 || !IsSpace(*s.Position())) {
-            error = "Error reading PNM header";
-            return false;
+            return DecodeFailure("Error reading PNM header");
         }
         s.Advance(1);
     }
@@ -118,8 +113,7 @@ bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     default: needed = samples * sampleBytes; break;
     }
     if (s.Left() < needed) {
-        error = "Error reading PNM data";
-        return false;
+        return DecodeFailure("Error reading PNM data");
     }
 
     Picture pic;
@@ -149,8 +143,7 @@ bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
     case 1:
         for (std::uint64_t i = 0; i < pixelCount; ++i) {
             if (!s.Bit(pic.indices[i])) {
-                error = "Error reading PNM data";
-                return false;
+                return DecodeFailure("Error reading PNM data");
             }
         }
         break;
@@ -167,8 +160,7 @@ bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
         for (std::uint64_t i = 0; i < samples; ++i) {
             std::uint32_t v = 0;
             if (!plainSample(v)) {
-                error = "Error reading PNM data";
-                return false;
+                return DecodeFailure("Error reading PNM data");
             }
             const std::uint8_t c = Scale(v, maxval);
             if (grey) {
@@ -193,18 +185,16 @@ bool DecodePnmImpl(const std::uint8_t* data, std::size_t size, Picture& out, std
                      Scale(rawSample(3 * i + 2), maxval));
         break;
     }
-    out = std::move(pic);
-    return true;
+    return pic;
 }
 
 } // namespace
 
-bool DecodePnm(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
+Result<Picture> DecodePnm(const std::uint8_t* data, std::size_t size) {
     try {
-        return DecodePnmImpl(data, size, out, error);
+        return DecodePnmImpl(data, size);
     } catch (const std::bad_alloc&) {
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
 }
 

@@ -101,10 +101,9 @@ struct TiffCloser {
 
 } // namespace
 
-bool DecodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
+Result<Picture> DecodeTiff(const std::uint8_t* data, std::size_t size) {
     if (!data || !HasTiffSignature(data, size)) {
-        error = "Not a TIFF file";
-        return false;
+        return DecodeFailure("Not a TIFF file");
     }
     TiffSource src;
     src.data = data;
@@ -112,8 +111,7 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, std::s
 
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
     if (!opts) {
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
     TIFFOpenOptionsSetErrorHandlerExtR(opts, OnError, &src);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, OnWarning, &src);
@@ -123,20 +121,17 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, std::s
         "memory", "r", &src, OnRead, OnWrite, OnSeek, OnClose, OnSize, OnMap, OnUnmap, opts));
     TIFFOpenOptionsFree(opts);
     if (!tif) {
-        error = kCorrupted;
-        return false;
+        return DecodeFailure(kCorrupted);
     }
 
     std::uint32_t width = 0, height = 0;
     if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || !SizeAcceptable(width, height)) {
-        error = kCorrupted;
-        return false;
+        return DecodeFailure(kCorrupted);
     }
     char reason[1024] = {};
     if (!TIFFRGBAImageOK(tif.get(), reason)) {
-        error = kCorrupted;
-        return false;
+        return DecodeFailure(kCorrupted);
     }
 
     Picture pic;
@@ -150,8 +145,7 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, std::s
         static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
         auto* raster = reinterpret_cast<std::uint32_t*>(pic.pixels.data());
         if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_TOPLEFT, 1)) {
-            error = kCorrupted;
-            return false;
+            return DecodeFailure(kCorrupted);
         }
         bool translucent = false;
         for (std::size_t i = 0; i < n; ++i) {
@@ -183,11 +177,9 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, std::s
             pic.dpiY = static_cast<int>(ry * k + 0.5f);
         }
     } catch (const std::bad_alloc&) {
-        error = "Can't allocate memory";
-        return false;
+        return DecodeFailure("Can't allocate memory");
     }
-    out = std::move(pic);
-    return true;
+    return pic;
 }
 
 } // namespace imaging

@@ -1,7 +1,8 @@
 #include "platform/DeviceContext.h"
 
+#include "platform/DeviceContextRaster.h"
+
 #include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
 #include <cmath>
@@ -16,41 +17,18 @@ COLORREF FromRgb(QRgb p) {
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
+// src itself when it is 32-bit, else a 32-bit copy.
+QImage AsRgb32(const QImage& src) {
+    const bool direct =
+        src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32;
+    return direct ? src : src.convertToFormat(QImage::Format_RGB32);
+}
+
 QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 Rect FromQRect(const QRect& r) {
     return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-}
-
-// The runs of pixels whose centres lie inside the ellipse inscribed in [l, r) x [t, b), one
-// call of f(y, x0, x1) per row, for the rows in [rowMin, rowMax) only (far-off boxes from
-// damaged files or deep zoom cost nothing beyond the rows that can show). Shared by Ellipse
-// and the ellipse region so they agree.
-template <typename F>
-void EllipseRuns(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
-                 std::int64_t rowMin, std::int64_t rowMax, F&& f) {
-    if (r <= l || b <= t) return;
-    const double cx = (static_cast<double>(l) + static_cast<double>(r)) / 2.0;
-    const double cy = (static_cast<double>(t) + static_cast<double>(b)) / 2.0;
-    const double ax = (static_cast<double>(r) - static_cast<double>(l)) / 2.0;
-    const double ay = (static_cast<double>(b) - static_cast<double>(t)) / 2.0;
-    const std::int64_t y0 = std::max(t, rowMin), y1 = std::min(b, rowMax);
-    for (std::int64_t y = y0; y < y1; ++y) {
-        const double dy = (static_cast<double>(y) + 0.5 - cy) / ay;
-        const double q = 1.0 - dy * dy;
-        if (q < 0) continue;
-        const double half = ax * std::sqrt(q);
-        double x0 = std::ceil(cx - half - 0.5);
-        double x1 = std::floor(cx + half - 0.5) + 1;
-        // A very thin ellipse still covers its middle pixel on every row it spans.
-        if (x1 <= x0) {
-            x0 = std::floor(cx - 0.5);
-            x1 = x0 + 1;
-        }
-        f(static_cast<int>(y), ClampToInt32(std::max(static_cast<std::int64_t>(x0), l)),
-          ClampToInt32(std::min(static_cast<std::int64_t>(x1), r)));
-    }
 }
 
 QRegion RegionFromRows(const std::vector<QRect>& rows) {
@@ -59,38 +37,62 @@ QRegion RegionFromRows(const std::vector<QRect>& rows) {
     return region;
 }
 
+// A region window cut to what a QRegion can hold without its sizes overflowing.
+struct Window {
+    std::int64_t left, top, right, bottom;
+};
+Window RegionWindow(const Rect& within) {
+    constexpr std::int64_t kLimit = (std::int64_t{1} << 30) - 1;
+    const Rect w = within.Normalized();
+    return {std::clamp<std::int64_t>(w.left, -kLimit, kLimit),
+            std::clamp<std::int64_t>(w.top, -kLimit, kLimit),
+            std::clamp<std::int64_t>(w.right, -kLimit, kLimit),
+            std::clamp<std::int64_t>(w.bottom, -kLimit, kLimit)};
+}
+
+// [l, r) x [t, b) as a QRect; only for values a QRect holds.
+QRect Box(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+    return QRect(QPoint(static_cast<int>(l), static_cast<int>(t)),
+                 QPoint(static_cast<int>(r - 1), static_cast<int>(b - 1)));
+}
+
 } // namespace
 
 namespace regions {
 
-QRegion Rectangle(const Rect& r) {
+QRegion Rectangle(const Rect& r, const Rect& within) {
     const Rect n = r.Normalized();
-    return n.IsEmpty() ? QRegion() : QRegion(ToQRect(n));
-}
-
-QRegion Ellipse(const Rect& r) {
-    return Ellipse(r, r.Normalized());
+    const Window w = RegionWindow(within);
+    const std::int64_t left = std::max<std::int64_t>(n.left, w.left);
+    const std::int64_t top = std::max<std::int64_t>(n.top, w.top);
+    const std::int64_t right = std::min<std::int64_t>(n.right, w.right);
+    const std::int64_t bottom = std::min<std::int64_t>(n.bottom, w.bottom);
+    if (left >= right || top >= bottom) return {};
+    return QRegion(Box(left, top, right, bottom));
 }
 
 QRegion Ellipse(const Rect& r, const Rect& within) {
     const Rect n = r.Normalized();
-    const Rect w = within.Normalized();
+    const Window w = RegionWindow(within);
     std::vector<QRect> rows;
-    EllipseRuns(n.left, n.top, n.right, n.bottom, w.top, w.bottom, [&](int y, int x0, int x1) {
-        x0 = std::max(x0, w.left);
-        x1 = std::min(x1, w.right);
-        if (x1 > x0) rows.emplace_back(x0, y, x1 - x0, 1);
-    });
+    raster::EllipseRuns(n.left, n.top, n.right, n.bottom, w.top, w.bottom,
+                        [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                            x0 = std::max(x0, w.left);
+                            x1 = std::min(x1, w.right);
+                            if (x1 > x0) rows.push_back(Box(x0, y, x1, y + 1));
+                        });
     return RegionFromRows(rows);
 }
 
-QRegion Polygon(const Point* points, int count, int fillMode) {
-    if (!points || count < 3) return {};
-    QPolygon poly;
-    poly.reserve(count);
-    for (int i = 0; i < count; ++i)
-        poly << QPoint(points[i].x, points[i].y);
-    return QRegion(poly, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+QRegion Polygon(const Point* points, int count, int fillMode, const Rect& within) {
+    if (!points) return {};
+    const Window w = RegionWindow(within);
+    std::vector<QRect> rows;
+    raster::PolygonRuns(points, count, fillMode == WINDING, w.top, w.bottom, w.left, w.right,
+                        [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                            rows.push_back(Box(x0, y, x1, y + 1));
+                        });
+    return RegionFromRows(rows);
 }
 
 } // namespace regions
@@ -238,14 +240,21 @@ Rect DeviceContext::GetClipBox() const {
 
 void DeviceContext::ClipChanged() {
     // The view selects the same page region before every item; keep the index then.
-    if (clipIndexValid_ && S().hasClip && S().clip == indexedClip_) return;
+    if (clipIndexValid_ && S().hasClip == indexedHasClip_ && S().clip == indexedClip_) return;
     clipIndexValid_ = false;
+}
+
+void DeviceContext::EnsureClipIndex() const {
+    if (!clipIndexValid_ || indexedSize_ != image_.size()) BuildClipIndex();
 }
 
 void DeviceContext::BuildClipIndex() const {
     clipIndexValid_ = true;
-    indexedClip_ = S().hasClip ? S().clip : QRegion();
+    indexedHasClip_ = S().hasClip;
+    indexedClip_ = S().clip;
+    indexedSize_ = image_.size();
     const QRegion visible = ClipRegion();
+    clipBounds_ = visible.isEmpty() ? Rect{} : FromQRect(visible.boundingRect());
     if (!S().hasClip || visible.rectCount() <= 1) {
         clipIsRect_ = true;
         clipRect_ = visible.isEmpty() ? Rect{} : FromQRect(visible.boundingRect());
@@ -271,7 +280,7 @@ void DeviceContext::BuildClipIndex() const {
 }
 
 template <typename F> void DeviceContext::ForEachVisibleRun(int y, int x0, int x1, F&& f) const {
-    if (!clipIndexValid_) BuildClipIndex();
+    EnsureClipIndex();
     if (y < 0 || y >= image_.height()) return;
     if (clipIsRect_) {
         if (y < clipRect_.top || y >= clipRect_.bottom) return;
@@ -287,11 +296,23 @@ template <typename F> void DeviceContext::ForEachVisibleRun(int y, int x0, int x
 
 bool DeviceContext::Visible(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return false;
-    if (!clipIndexValid_) BuildClipIndex();
+    EnsureClipIndex();
     if (clipIsRect_) return clipRect_.Contains({x, y});
     for (int i = rowFirst_[y]; i < rowFirst_[y + 1]; ++i)
         if (x >= spans_[i].first && x < spans_[i].second) return true;
     return false;
+}
+
+Rect DeviceContext::ClipBounds() const {
+    EnsureClipIndex();
+    return clipBounds_;
+}
+
+bool DeviceContext::NearClip(std::int64_t x, std::int64_t y, std::int64_t across,
+                             std::int64_t down) const {
+    const Rect box = ClipBounds();
+    return !box.IsEmpty() && x + across >= box.left && x - across < box.right &&
+           y + down >= box.top && y - down < box.bottom;
 }
 
 bool DeviceContext::PtVisible(int x, int y) const {
@@ -299,7 +320,7 @@ bool DeviceContext::PtVisible(int x, int y) const {
 }
 
 DeviceContext::PixelAccess DeviceContext::Pixels() {
-    if (!clipIndexValid_) BuildClipIndex();
+    EnsureClipIndex();
     PixelAccess a;
     a.bits_ = image_.bits(); // detaches a shared image once, not per pixel
     a.stride_ = image_.bytesPerLine();
@@ -333,14 +354,27 @@ void DeviceContext::PaintRegion(const QRegion& region, COLORREF color) {
     const QRgb rgb = ToRgb(color);
     const PixelAccess px = Pixels();
     for (const QRect& r : region) {
-        const int y0 = std::max(r.top(), 0), y1 = std::min(r.bottom() + 1, px.Height());
-        const int x0 = std::max(r.left(), 0), x1 = std::min(r.right() + 1, px.Width());
+        const int y0 = std::max(r.top(), 0);
+        const int y1 = static_cast<int>(std::min<std::int64_t>(r.bottom() + 1LL, px.Height()));
+        const int x0 = std::max(r.left(), 0);
+        const int x1 = static_cast<int>(std::min<std::int64_t>(r.right() + 1LL, px.Width()));
         for (int y = y0; y < y1; ++y)
             ForEachVisibleRun(y, x0, x1, [&](int yy, int a, int b) {
                 QRgb* line = px.Row(yy);
                 std::fill(line + a, line + b, rgb);
             });
     }
+}
+
+void DeviceContext::PaintRun(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb rgb) {
+    if (y < 0 || y >= image_.height()) return;
+    const int a = static_cast<int>(std::max<std::int64_t>(x0, 0));
+    const int b = static_cast<int>(std::min<std::int64_t>(x1, image_.width()));
+    if (a >= b) return;
+    ForEachVisibleRun(static_cast<int>(y), a, b, [&](int row, int p, int q) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(row));
+        std::fill(line + p, line + q, rgb);
+    });
 }
 
 void DeviceContext::FillSolidRect(const Rect& r, COLORREF color) {
@@ -361,54 +395,44 @@ void DeviceContext::FillRgn(const QRegion& region, const Brush& brush) {
     PaintRegion(region, brush.color);
 }
 
-namespace {
-// A pen of width w is centred on the box's outermost pixels: w / 2 pixels reach outside,
-// the rest inside, so a one-pixel pen paints exactly the box's outermost pixels.
-struct PenBand {
-    Rect outer;
-    Rect inner;
-};
-PenBand BandFor(const Rect& box, int width) {
-    const int w = std::max(width, 1);
-    const int half = w / 2;
-    const Rect outer{box.left - half, box.top - half, box.right + (w - 1 - half),
-                     box.bottom + (w - 1 - half)};
-    return {outer, {outer.left + w, outer.top + w, outer.right - w, outer.bottom - w}};
-}
-} // namespace
-
 bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
-    Rect box = Rect{left, top, right, bottom}.Normalized();
-    // Only the part near the surface can show; clamping keeps widths from overflowing.
-    const int pad = std::max(S().pen.width, 1) + 2;
-    box = {std::clamp(box.left, -pad, image_.width() + pad),
-           std::clamp(box.top, -pad, image_.height() + pad),
-           std::clamp(box.right, -pad, image_.width() + pad),
-           std::clamp(box.bottom, -pad, image_.height() + pad)};
+    const Rect box = Rect{left, top, right, bottom}.Normalized();
     if (S().brush.style != BS_NULL) FillSolidRect(box, S().brush.color);
     if (S().pen.style == PS_NULL) return true;
-    const PenBand band = BandFor(box, S().pen.width);
-    QRegion ring(ToQRect(band.outer));
-    if (!band.inner.IsEmpty()) ring -= QRegion(ToQRect(band.inner));
+    // A pen of width w is centred on the box's outermost pixels: w / 2 pixels reach outside,
+    // the rest inside, so a one-pixel pen paints exactly the box's outermost pixels. The band
+    // is worked out in 64 bits and only its part on the surface is painted.
+    const std::int64_t w = std::max(S().pen.width, 1), half = w / 2;
+    const std::int64_t ol = box.left - half, ot = box.top - half;
+    const std::int64_t orr = box.right + (w - 1 - half), ob = box.bottom + (w - 1 - half);
+    const std::int64_t il = ol + w, it = ot + w, ir = orr - w, ib = ob - w;
+    const std::int64_t width = image_.width(), height = image_.height();
+    auto onSurface = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+        l = std::max<std::int64_t>(l, -1);
+        t = std::max<std::int64_t>(t, -1);
+        r = std::min(r, width + 1);
+        b = std::min(b, height + 1);
+        return l < r && t < b
+                   ? QRegion(QRect(QPoint(static_cast<int>(l), static_cast<int>(t)),
+                                   QPoint(static_cast<int>(r - 1), static_cast<int>(b - 1))))
+                   : QRegion();
+    };
+    QRegion ring = onSurface(ol, ot, orr, ob);
+    if (il < ir && it < ib) ring -= onSurface(il, it, ir, ib);
     PaintRegion(ring, S().pen.color);
     return true;
 }
 
 bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
     const Rect box = Rect{left, top, right, bottom}.Normalized();
-    const PixelAccess px = Pixels();
-    const int w = px.Width(), h = px.Height();
-    auto paint = [&](int y, int a, int b, QRgb rgb) {
-        ForEachVisibleRun(y, std::max(a, 0), std::min(b, w), [&](int yy, int p, int q) {
-            QRgb* line = px.Row(yy);
-            std::fill(line + p, line + q, rgb);
-        });
-    };
+    const int h = image_.height();
     const bool brush = S().brush.style != BS_NULL;
     if (S().pen.style == PS_NULL) {
         if (brush)
-            EllipseRuns(box.left, box.top, box.right, box.bottom, 0, h,
-                        [&](int y, int a, int b) { paint(y, a, b, ToRgb(S().brush.color)); });
+            raster::EllipseRuns(box.left, box.top, box.right, box.bottom, 0, h,
+                                [&](std::int64_t y, std::int64_t a, std::int64_t b) {
+                                    PaintRun(y, a, b, ToRgb(S().brush.color));
+                                });
         return true;
     }
     // The pen paints the ring between the outer and inner ellipses of its band and the
@@ -422,29 +446,38 @@ bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
     const std::int64_t rowMin = std::max<std::int64_t>(ot, 0);
     const std::int64_t rowMax = std::min<std::int64_t>(ob, h);
     if (rowMin >= rowMax) return true;
-    std::vector<std::pair<int, int>> inner(static_cast<std::size_t>(rowMax - rowMin), {0, 0});
-    EllipseRuns(ol + pw, ot + pw, orr - pw, ob - pw, rowMin, rowMax, [&](int y, int a, int b) {
-        inner[static_cast<std::size_t>(y - rowMin)] = {a, b};
-    });
+    std::vector<std::pair<std::int64_t, std::int64_t>> inner(
+        static_cast<std::size_t>(rowMax - rowMin), {0, 0});
+    raster::EllipseRuns(ol + pw, ot + pw, orr - pw, ob - pw, rowMin, rowMax,
+                        [&](std::int64_t y, std::int64_t a, std::int64_t b) {
+                            inner[static_cast<std::size_t>(y - rowMin)] = {a, b};
+                        });
     const QRgb penColor = ToRgb(S().pen.color);
     const QRgb brushColor = ToRgb(S().brush.color);
-    EllipseRuns(ol, ot, orr, ob, rowMin, rowMax, [&](int y, int x0, int x1) {
-        const auto [i0, i1] = inner[static_cast<std::size_t>(y - rowMin)];
-        if (i1 <= i0) {
-            paint(y, x0, x1, penColor);
-            return;
-        }
-        paint(y, x0, i0, penColor);
-        if (brush) paint(y, i0, i1, brushColor);
-        paint(y, i1, x1, penColor);
-    });
+    raster::EllipseRuns(ol, ot, orr, ob, rowMin, rowMax,
+                        [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                            const auto [i0, i1] = inner[static_cast<std::size_t>(y - rowMin)];
+                            if (i1 <= i0) {
+                                PaintRun(y, x0, x1, penColor);
+                                return;
+                            }
+                            PaintRun(y, x0, i0, penColor);
+                            if (brush) PaintRun(y, i0, i1, brushColor);
+                            PaintRun(y, i1, x1, penColor);
+                        });
     return true;
 }
 
 bool DeviceContext::Polygon(const Point* points, int count) {
     if (!points || count < 2) return false;
-    if (S().brush.style != BS_NULL && count >= 3)
-        PaintRegion(regions::Polygon(points, count, S().polyFillMode), S().brush.color);
+    if (S().brush.style != BS_NULL && count >= 3) {
+        // Only the rows and columns of the clip box are scanned.
+        const Rect box = ClipBounds();
+        const QRgb rgb = ToRgb(S().brush.color);
+        raster::PolygonRuns(
+            points, count, S().polyFillMode == WINDING, box.top, box.bottom, box.left, box.right,
+            [&](std::int64_t y, std::int64_t a, std::int64_t b) { PaintRun(y, a, b, rgb); });
+    }
     if (S().pen.style != PS_NULL) {
         const Point saved = penPos_;
         MoveTo(points[count - 1].x, points[count - 1].y);
@@ -459,47 +492,17 @@ Point DeviceContext::MoveTo(int x, int y) {
     return std::exchange(penPos_, Point{x, y});
 }
 
-void DeviceContext::PlotPen(int x, int y, std::uint32_t rgb) {
-    const int w = std::max(S().pen.width, 1);
-    if (w == 1) {
-        if (Visible(x, y)) reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = rgb;
-        return;
-    }
-    // A square nib is close enough to a round one for the widths labels use.
-    const int half = w / 2;
-    for (int yy = y - half; yy < y - half + w; ++yy)
-        ForEachVisibleRun(yy, std::max(x - half, 0), std::min(x - half + w, image_.width()),
-                          [&](int ry, int a, int b) {
-                              auto* line = reinterpret_cast<QRgb*>(image_.scanLine(ry));
-                              std::fill(line + a, line + b, rgb);
-                          });
-}
-
 bool DeviceContext::LineTo(int x, int y) {
     const Point from = std::exchange(penPos_, Point{x, y});
     if (S().pen.style == PS_NULL) return true;
+    // Only the rows of the clip box are visited, each with the run its nibs cover, so a
+    // line with far-off end points costs no more than a short one.
+    const raster::PenStroke stroke(from.x, from.y, x, y, S().pen.width);
+    const Rect box = ClipBounds();
     const QRgb rgb = ToRgb(S().pen.color);
-    // Bresenham in 64-bit so far-off coordinates cannot overflow; the end point is left out.
-    std::int64_t x0 = from.x, y0 = from.y;
-    const std::int64_t x1 = x, y1 = y;
-    const std::int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    std::int64_t err = dx + dy;
-    // Nothing beyond the surface (plus the nib) can be visible; stop walking far lines early.
-    const std::int64_t limit = std::max<std::int64_t>(dx, -dy);
-    for (std::int64_t n = 0; n < limit; ++n) {
-        if (x0 >= -64 && y0 >= -64 && x0 < image_.width() + 64 && y0 < image_.height() + 64)
-            PlotPen(static_cast<int>(x0), static_cast<int>(y0), rgb);
-        const std::int64_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
+    stroke.Runs(box.top, box.bottom, [&](std::int64_t row, std::int64_t a, std::int64_t b) {
+        PaintRun(row, a, b, rgb);
+    });
     return true;
 }
 
@@ -567,25 +570,23 @@ bool DeviceContext::BitBlt(int x, int y, int w, int h, const QImage& src, int sx
                            std::uint32_t rop) {
     if (rop != SRCCOPY || src.isNull()) return false;
     if (w <= 0 || h <= 0) return true;
-    const bool direct =
-        src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32;
-    const QImage converted = direct ? QImage() : src.convertToFormat(QImage::Format_RGB32);
-    const QImage& s = direct ? src : converted;
+    const QImage s = AsRgb32(src);
     const PixelAccess px = Pixels();
-    // Only the part of the source rectangle that lies inside the source is copied.
+    // Only the part of the source rectangle that lies inside the source, and of that only
+    // the rows that land on the surface, are copied.
     const std::int64_t ox = static_cast<std::int64_t>(x) - sx;
     const std::int64_t oy = static_cast<std::int64_t>(y) - sy;
-    const int sx0 = std::max(sx, 0), sy0 = std::max(sy, 0);
-    const int sx1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{sx} + w, s.width()));
-    const int sy1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{sy} + h, s.height()));
-    for (int row = sy0; row < sy1; ++row) {
-        const std::int64_t dy = row + oy;
-        if (dy < 0 || dy >= image_.height()) continue;
-        const std::int64_t a = std::max<std::int64_t>(sx0 + ox, 0);
-        const std::int64_t b = std::min<std::int64_t>(sx1 + ox, image_.width());
-        if (a >= b) continue;
-        const auto* in = reinterpret_cast<const QRgb*>(s.constScanLine(row));
-        ForEachVisibleRun(static_cast<int>(dy), static_cast<int>(a), static_cast<int>(b),
+    const std::int64_t sx0 = std::max(sx, 0),
+                       sx1 = std::min<std::int64_t>(std::int64_t{sx} + w, s.width());
+    const std::int64_t sy0 = std::max<std::int64_t>({sy, 0, -oy});
+    const std::int64_t sy1 =
+        std::min<std::int64_t>({std::int64_t{sy} + h, s.height(), image_.height() - oy});
+    const std::int64_t a = std::max<std::int64_t>(sx0 + ox, 0);
+    const std::int64_t b = std::min<std::int64_t>(sx1 + ox, image_.width());
+    if (a >= b) return true;
+    for (std::int64_t row = sy0; row < sy1; ++row) {
+        const auto* in = reinterpret_cast<const QRgb*>(s.constScanLine(static_cast<int>(row)));
+        ForEachVisibleRun(static_cast<int>(row + oy), static_cast<int>(a), static_cast<int>(b),
                           [&](int yy, int p, int q) {
                               QRgb* out = px.Row(yy);
                               for (int i = p; i < q; ++i)
@@ -598,32 +599,92 @@ bool DeviceContext::BitBlt(int x, int y, int w, int h, const QImage& src, int sx
 bool DeviceContext::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy,
                                int sw, int sh, std::uint32_t rop) {
     if (rop != SRCCOPY || src.isNull() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
+    // Only the visible part of the destination is computed.
+    const Rect box = ClipBounds();
+    const std::int64_t l = std::max<std::int64_t>(x, box.left);
+    const std::int64_t r = std::min<std::int64_t>(std::int64_t{x} + w, box.right);
+    const std::int64_t t = std::max<std::int64_t>(y, box.top);
+    const std::int64_t b = std::min<std::int64_t>(std::int64_t{y} + h, box.bottom);
+    if (l >= r || t >= b) return true;
     if (S().stretchMode == HALFTONE) {
-        const QImage part = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
-        const QImage scaled = part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return BitBlt(x, y, w, h, scaled, 0, 0);
+        StretchSmooth(x, y, w, h, src, sx, sy, sw, sh);
+        return true;
     }
-    const bool direct =
-        src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32;
-    const QImage converted = direct ? QImage() : src.convertToFormat(QImage::Format_RGB32);
-    const QImage& s = direct ? src : converted;
-    // Nearest neighbour over the visible part of the destination only.
-    const QRegion target = ClipRegion().intersected(QRect(x, y, w, h));
-    std::vector<int> column;
-    for (const QRect& r : target) {
-        column.resize(static_cast<std::size_t>(r.width()));
-        for (int i = 0; i < r.width(); ++i)
-            column[i] = sx + static_cast<int>((std::int64_t{r.left() + i - x} * sw) / w);
-        for (int yy = r.top(); yy <= r.bottom(); ++yy) {
-            const int srow = sy + static_cast<int>((std::int64_t{yy - y} * sh) / h);
-            if (srow < 0 || srow >= s.height()) continue;
-            const auto* in = reinterpret_cast<const QRgb*>(s.constScanLine(srow));
-            auto* out = reinterpret_cast<QRgb*>(image_.scanLine(yy));
-            for (int i = 0; i < r.width(); ++i) {
-                const int c = column[i];
-                if (c >= 0 && c < s.width()) out[r.left() + i] = in[c] | 0xFF000000u;
-            }
-        }
+    // Nearest neighbour: destination (X, Y) shows source (sx + (X - x) * sw / w, likewise).
+    const QImage s = AsRgb32(src);
+    std::vector<std::int64_t> column(static_cast<std::size_t>(r - l));
+    for (std::int64_t i = l; i < r; ++i)
+        column[static_cast<std::size_t>(i - l)] = sx + ((i - x) * sw) / w;
+    const PixelAccess px = Pixels();
+    for (std::int64_t row = t; row < b; ++row) {
+        const std::int64_t srow = sy + ((row - y) * sh) / h;
+        if (srow < 0 || srow >= s.height()) continue;
+        const auto* in = reinterpret_cast<const QRgb*>(s.constScanLine(static_cast<int>(srow)));
+        ForEachVisibleRun(static_cast<int>(row), static_cast<int>(l), static_cast<int>(r),
+                          [&](int yy, int p, int q) {
+                              QRgb* out = px.Row(yy);
+                              for (int i = p; i < q; ++i) {
+                                  const std::int64_t c = column[static_cast<std::size_t>(i - l)];
+                                  if (c >= 0 && c < s.width()) out[i] = in[c] | 0xFF000000u;
+                              }
+                          });
     }
     return true;
+}
+
+void DeviceContext::StretchSmooth(int x, int y, int w, int h, const QImage& src, int sx, int sy,
+                                  int sw, int sh) {
+    // Rectangles of ordinary size are scaled whole, as the smooth filter sees them; the
+    // source's part outside the image is black.
+    const std::int64_t surface = std::int64_t{image_.width()} * image_.height();
+    const std::int64_t budget = 4 * surface + (std::int64_t{1} << 22);
+    if (std::int64_t{w} * h <= budget &&
+        std::int64_t{sw} * sh <=
+            std::max<std::int64_t>(budget, std::int64_t{src.width()} * src.height())) {
+        const QImage part = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
+        const QImage scaled = part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!scaled.isNull()) BitBlt(x, y, w, h, scaled, 0, 0);
+        return;
+    }
+    // Larger ones (deep zoom, damaged sizes) are filtered bilinearly at the visible pixels
+    // only: each destination pixel's centre maps into the source rectangle, and the four
+    // nearest source pixels there (clamped to the rectangle) are mixed by their distance.
+    const QImage s = AsRgb32(src);
+    auto sample = [&](std::int64_t c, std::int64_t row) -> QRgb {
+        c = std::clamp<std::int64_t>(c, sx, std::int64_t{sx} + sw - 1);
+        row = std::clamp<std::int64_t>(row, sy, std::int64_t{sy} + sh - 1);
+        if (c < 0 || row < 0 || c >= s.width() || row >= s.height()) return 0xFF000000u;
+        return reinterpret_cast<const QRgb*>(s.constScanLine(static_cast<int>(row)))[c];
+    };
+    auto at = [](std::int64_t dest, int origin, int size, int from, int length) {
+        return from + ((static_cast<double>(dest - origin) + 0.5) * length) / size - 0.5;
+    };
+    auto mix = [](QRgb p, QRgb q, double f) {
+        auto one = [f](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * f)); };
+        return qRgb(one(qRed(p), qRed(q)), one(qGreen(p), qGreen(q)), one(qBlue(p), qBlue(q)));
+    };
+    const Rect box = ClipBounds();
+    const std::int64_t l = std::max<std::int64_t>(x, box.left);
+    const std::int64_t r = std::min<std::int64_t>(std::int64_t{x} + w, box.right);
+    const std::int64_t t = std::max<std::int64_t>(y, box.top);
+    const std::int64_t b = std::min<std::int64_t>(std::int64_t{y} + h, box.bottom);
+    const PixelAccess px = Pixels();
+    for (std::int64_t row = t; row < b; ++row) {
+        const double v = at(row, y, h, sy, sh);
+        const double fv = std::floor(v);
+        const auto j = static_cast<std::int64_t>(fv);
+        ForEachVisibleRun(static_cast<int>(row), static_cast<int>(l), static_cast<int>(r),
+                          [&](int yy, int p, int q) {
+                              QRgb* out = px.Row(yy);
+                              for (int i = p; i < q; ++i) {
+                                  const double u = at(i, x, w, sx, sw);
+                                  const double fu = std::floor(u);
+                                  const auto k = static_cast<std::int64_t>(fu);
+                                  const QRgb top = mix(sample(k, j), sample(k + 1, j), u - fu);
+                                  const QRgb bottom =
+                                      mix(sample(k, j + 1), sample(k + 1, j + 1), u - fu);
+                                  out[i] = mix(top, bottom, v - fv);
+                              }
+                          });
+    }
 }

@@ -5,12 +5,15 @@
 // Drawing state (pen, brush, font, text colours and alignment, clip region, modes) is kept
 // per context and saved/restored as a whole by SaveDC/RestoreDC. Every drawing operation,
 // SetPixel included, is limited by the clip region; GetPixel answers CLR_INVALID outside it.
+// Coordinates and sizes may be anything an int holds: drawing works out only the part that
+// lands inside the clip box, so its cost is bounded by the surface, not by the shape.
 #include "platform/LogFont.h"
 #include "platform/Types.h"
 
 #include <QFont>
 #include <QImage>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -70,14 +73,18 @@ struct TextMetrics {
 };
 
 // GDI's region constructors, in device pixels. An ellipse region holds exactly the pixels
-// that Ellipse with a one-pixel pen covers, so clipping to it and painting it agree.
+// that Ellipse with a one-pixel pen covers, and a polygon region those that Polygon's brush
+// fills, so clipping to them and painting them agree.
+//
+// A region keeps only its part inside `within`: shapes with damaged or deep-zoom
+// coordinates then cost no more than the rows of that window. The default window is far
+// larger than any surface; pass the surface's rectangle to pay only for what can show.
 namespace regions {
-QRegion Rectangle(const Rect& r);
-QRegion Ellipse(const Rect& r);
-// The part of the ellipse region that lies within a rectangle, built from those rows only:
-// a huge ellipse of which a window shows a corner costs only that window.
-QRegion Ellipse(const Rect& r, const Rect& within);
-QRegion Polygon(const Point* points, int count, int fillMode);
+inline constexpr Rect kWindow{-(1 << 15), -(1 << 15), 1 << 15, 1 << 15};
+QRegion Rectangle(const Rect& r, const Rect& within = kWindow);
+QRegion Ellipse(const Rect& r, const Rect& within = kWindow);
+// fillMode is ALTERNATE or WINDING.
+QRegion Polygon(const Point* points, int count, int fillMode, const Rect& within = kWindow);
 } // namespace regions
 
 class DeviceContext {
@@ -122,7 +129,8 @@ public:
     int GetPolyFillMode() const;
 
     // --- clipping -----------------------------------------------------------------------
-    // nullptr removes the clip (the whole surface is drawable). Returns the region kind.
+    // nullptr removes the clip (the whole surface is drawable); an empty region leaves
+    // nothing drawable. Returns the region kind.
     int SelectClipRgn(const QRegion* region);
     int SelectClipRgn(const QRegion& region) { return SelectClipRgn(&region); }
     // Intersects the current clip with a rectangle.
@@ -237,12 +245,23 @@ private:
     const State& S() const;
     bool Visible(int x, int y) const;
     void ClipChanged();
+    // Builds the clip index unless it already describes the current clip on the image's
+    // current size.
+    void EnsureClipIndex() const;
     void BuildClipIndex() const;
+    // The bounding box of the drawable area, from the clip index.
+    Rect ClipBounds() const;
+    // Whether [x - across, x + across] x [y - down, y + down] meets the clip box.
+    bool NearClip(std::int64_t x, std::int64_t y, std::int64_t across, std::int64_t down) const;
     // Paints the drawable part of a region in one colour.
     void PaintRegion(const QRegion& region, COLORREF color);
+    // Paints the drawable part of [x0, x1) in row y; any coordinates.
+    void PaintRun(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb rgb);
     // Calls f(y, x0, x1) for each drawable run of row y within [x0, x1).
     template <typename F> void ForEachVisibleRun(int y, int x0, int x1, F&& f) const;
-    void PlotPen(int x, int y, std::uint32_t rgb);
+    // StretchBlt in HALFTONE mode; the rectangles are valid and the destination visible.
+    void StretchSmooth(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw,
+                       int sh);
 
     QImage& image_;
     int dpiX_;
@@ -250,10 +269,15 @@ private:
     std::vector<State> stack_; // back() is the current state
     // Clip acceleration, built lazily from the current clip: either one rectangle, or for
     // each surface row the visible [x0, x1) runs (spans_[rowFirst_[y]] .. [rowFirst_[y+1]]).
+    // It was built for the clip indexedHasClip_/indexedClip_ on an image of indexedSize_;
+    // an empty clip is a clip, not the absence of one.
     mutable bool clipIndexValid_ = false;
     mutable bool clipIsRect_ = true;
     mutable Rect clipRect_;
+    mutable Rect clipBounds_;
+    mutable bool indexedHasClip_ = false;
     mutable QRegion indexedClip_;
+    mutable QSize indexedSize_;
     mutable std::vector<int> rowFirst_;
     mutable std::vector<std::pair<int, int>> spans_;
     Point penPos_;

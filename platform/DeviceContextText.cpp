@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -312,6 +313,10 @@ bool DeviceContext::TextOut(int x, int y, const QString& text) {
         top = -ascent;
     else if (align & TA_BOTTOM)
         top = -cell;
+    // Text whose cell, turned any way, cannot reach the clip box is skipped: glyph positions
+    // far off the surface (deep zoom, damaged files) would overflow inside the painter.
+    const std::int64_t reach = std::int64_t{std::abs(left)} + width + std::abs(top) + 2 * cell;
+    if (!NearClip(x, y, reach, reach)) return true;
 
     QPainter p(&image_);
     p.setClipRegion(clip);
@@ -375,10 +380,7 @@ int DeviceContext::DrawText(const QString& text, Rect& rect, unsigned format) {
     const std::int64_t firstY = y;
 
     QRegion clip = ClipRegion();
-    if (!(format & DT_NOCLIP)) {
-        const Rect box = rect.Normalized();
-        clip &= QRegion(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
-    }
+    if (!(format & DT_NOCLIP)) clip &= regions::Rectangle(rect, GetClipBox());
     if (!clip.isEmpty() && !lines.empty()) {
         QPainter p(&image_);
         p.setClipRegion(clip);
@@ -391,10 +393,15 @@ int DeviceContext::DrawText(const QString& text, Rect& rect, unsigned format) {
                 x = (std::int64_t{rect.left} + rect.right - w) / 2;
             else if (format & DT_RIGHT)
                 x = std::int64_t{rect.right} - w;
-            const int xi = ClampToInt32(x);
-            const int yi = ClampToInt32(y);
-            if (s.bkMode == OPAQUE) p.fillRect(QRect(xi, yi, w, lineHeight), ToColor(s.bkColor));
-            shaper.Draw(p, xi, yi + fm.ascent(), line);
+            // Only lines that can show are drawn, so the coordinates handed to the painter
+            // stay near the surface.
+            if (NearClip(x, y, std::int64_t{w} + lineHeight, 2 * std::int64_t{lineHeight})) {
+                const int xi = static_cast<int>(x);
+                const int yi = static_cast<int>(y);
+                if (s.bkMode == OPAQUE)
+                    p.fillRect(QRect(xi, yi, w, lineHeight), ToColor(s.bkColor));
+                shaper.Draw(p, xi, yi + fm.ascent(), line);
+            }
             y += lineHeight;
         }
     }

@@ -87,7 +87,7 @@ void DrawOutline(DeviceContext& dc, const PageScene& scene, const SurfaceGeometr
 // zoomed page costs only the rows the window shows.
 QRegion PageRegion(const PageScene& scene, const SurfaceGeometry& g) {
     if (scene.page->coverSide == Disc) return regions::Ellipse(g.page, g.window);
-    return regions::Rectangle(g.page) & regions::Rectangle(g.window);
+    return regions::Rectangle(g.page, g.window);
 }
 
 // The two notches of a slimline insert, painted over after the items.

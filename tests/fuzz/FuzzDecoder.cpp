@@ -84,16 +84,12 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    imaging::Picture picture;
-    std::string error;
     gDecoding = true;
-    const bool ok = VM_FUZZ_DECODE(data, size, picture, error);
+    const Result<imaging::Picture> decoded = VM_FUZZ_DECODE(data, size);
     gDecoding = false;
-    if (ok) {
-        CheckPicture(picture);
-    } else {
-        Check(!error.empty());
-        Check(!picture.IsValid()); // left as it was
-    }
+    if (decoded)
+        CheckPicture(*decoded);
+    else
+        Check(!decoded.Error().isEmpty());
     return 0;
 }

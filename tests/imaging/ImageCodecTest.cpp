@@ -187,16 +187,14 @@ TEST(ImageCodecDecode, EachLibraryFormatIsDetectedAndDecodesOnlyByItsOwnCode) {
 TEST(ImageCodecDecode, TheJpeg2000CodeAlsoTakesPortableAnyMaps) {
     const std::string ppm = "P6\n2 1\n255\n\xff\x00\x00\x00\x00\xff";
     const Bytes bytes(ppm.begin(), ppm.end());
-    Picture direct;
-    std::string directError;
-    const bool directOk = imaging::DecodePnm(bytes.data(), bytes.size(), direct, directError);
+    const Result<Picture> direct = imaging::DecodePnm(bytes.data(), bytes.size());
     ImageCodec codec(bytes.data(), bytes.size(), Jpeg2000);
-    EXPECT_EQ(codec.IsValid(), directOk);
-    if (directOk) {
+    EXPECT_EQ(codec.IsValid(), direct.Ok());
+    if (direct) {
         EXPECT_EQ(codec.Width(), 2u);
-        EXPECT_EQ(Colours(codec.GetPicture()), Colours(direct));
+        EXPECT_EQ(Colours(codec.GetPicture()), Colours(*direct));
     } else {
-        EXPECT_EQ(codec.LastError(), directError);
+        EXPECT_EQ(codec.LastError(), direct.Error().toStdString());
     }
 }
 
@@ -251,10 +249,10 @@ TEST(ImageCodecLoadFile, AWrongExtensionFallsBackToDetectionButKeepsTheFirstReas
     // A text file named .png: both attempts fail, and the PNG decoder's reason stays.
     const QString text = dir.filePath(QStringLiteral("notes.png"));
     WriteFile(text, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
-    Picture ignored;
-    std::string pngReason;
     const Bytes textBytes = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
-    imaging::DecodePng(textBytes.data(), textBytes.size(), ignored, pngReason);
+    const std::string pngReason =
+        imaging::DecodePng(textBytes.data(), textBytes.size()).Error().toStdString();
+    ASSERT_FALSE(pngReason.empty());
     ImageCodec textCodec;
     EXPECT_FALSE(textCodec.LoadFile(text, Png));
     EXPECT_FALSE(textCodec.IsValid());
@@ -391,9 +389,16 @@ TEST(PngDecoding, EveryColourTypeAndTransparencyRule) {
         {Rgb(0x0a141e), Rgb(0x28323c)}, {0, 200});
     add("16-bit RGBA", sample(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xff00, 0x8000, 0x0100, 0x7fff}),
         {Rgb(0xff8001)}, {0x7f});
-    add("8-bit grey with alpha keeps an alpha plane",
-        sample(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}),
-        {Rgb(0x646464), Rgb(0x070707)}, {50, 255});
+    {
+        // Only colour and 16-bit grey keep their alpha; 8-bit grey is composited, rounding
+        // (grey x a + background x (255 - a)) / 255 to the nearest level.
+        S s = sample(3, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255, 200, 0});
+        add("8-bit grey with alpha onto grey 192", s,
+            {Rgb(0xaeaeae), Rgb(0x070707), Rgb(0xc0c0c0)});
+        s.backgroundGrey = 30;
+        add("8-bit grey with alpha onto the background chunk", s,
+            {Rgb(0x2c2c2c), Rgb(0x070707), Rgb(0x1e1e1e)});
+    }
     add("16-bit grey with alpha", sample(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x6400, 0x3200}),
         {Rgb(0x646464)}, {0x32});
     {
@@ -970,6 +975,26 @@ TEST(ImageCodecDraw, SmoothingBlendsOpaquePicturesWithinTheRectangle) {
     EXPECT_EQ(qGreen(canvas.At(4, 1)), qBlue(canvas.At(4, 1))); // grey ramp, no red
     EXPECT_LE(qGreen(canvas.At(1, 1)), qGreen(canvas.At(4, 1)));
     EXPECT_LE(qGreen(canvas.At(4, 1)), qGreen(canvas.At(8, 1)));
+}
+
+TEST(ImageCodecDraw, DeepZoomDrawsTheVisiblePart) {
+    // Rectangles from deep zoom or damaged files, far larger than the surface and up to
+    // wider than an int: the visible pixels show the picture's middle, with smoothing too.
+    ImageCodec codec = Holding(Rgb24(2, 2, std::vector<QRgb>(4, Rgb(0x285078))));
+    constexpr std::int32_t kFar = 1 << 30;
+    const Rect rects[] = {
+        {-kFar, -kFar, kFar - 1, kFar - 1},
+        {-kFar, -kFar, kFar, kFar},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+    };
+    for (const Rect& r : rects) {
+        for (bool smooth : {false, true}) {
+            SCOPED_TRACE(std::to_string(r.right) + (smooth ? " smooth" : ""));
+            Canvas canvas(4, 4, kBlack);
+            EXPECT_EQ(codec.DrawInRect(&canvas.dc, r, nullptr, smooth), 1);
+            EXPECT_EQ(SurfacePixels(canvas.image), std::vector<QRgb>(16, Rgb(0x285078)));
+        }
+    }
 }
 
 // --- rotation ----------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,160 @@ TEST(DeviceContext, ClipRegionLimitsEveryOperation) {
                 EXPECT_EQ(dc.GetPixel(x, y) == CLR_INVALID, !clip.contains(QPoint(x, y)));
             }
     }
+}
+
+// Every drawing operation of the context, each drawing over the whole of an 8 x 8 surface.
+std::vector<std::pair<const char*, std::function<void(DeviceContext&)>>> EveryOperation() {
+    static const QImage src = [] {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(qRgb(10, 20, 30));
+        return img;
+    }();
+    auto inked = [](DeviceContext& dc) {
+        dc.SelectPen({PS_SOLID, 3, kInk});
+        dc.SelectBrush({BS_SOLID, kInk});
+    };
+    LogFont font;
+    font.lfHeight = -12;
+    font.SetFaceName("Arial");
+    return {
+        {"SetPixel",
+         [](DeviceContext& dc) {
+             for (int y = 0; y < 8; ++y)
+                 for (int x = 0; x < 8; ++x)
+                     dc.SetPixel(x, y, kInk);
+         }},
+        {"PixelAccess",
+         [](DeviceContext& dc) {
+             DeviceContext::PixelAccess px = dc.Pixels();
+             for (int y = 0; y < 8; ++y)
+                 for (int x = 0; x < 8; ++x)
+                     px.Set(x, y, kInk);
+         }},
+        {"FillSolidRect",
+         [](DeviceContext& dc) {
+             dc.FillSolidRect({0, 0, 8, 8}, kInk);
+         }},
+        {"FillRect",
+         [](DeviceContext& dc) {
+             dc.FillRect({0, 0, 8, 8}, {BS_SOLID, kInk});
+         }},
+        {"FillRgn",
+         [](DeviceContext& dc) {
+             dc.FillRgn(QRegion(0, 0, 8, 8), {BS_SOLID, kInk});
+         }},
+        {"Rectangle",
+         [=](DeviceContext& dc) {
+             inked(dc);
+             dc.Rectangle(-1, -1, 9, 9);
+         }},
+        {"Ellipse",
+         [=](DeviceContext& dc) {
+             inked(dc);
+             dc.Ellipse(-4, -4, 12, 12);
+         }},
+        {"Polygon",
+         [=](DeviceContext& dc) {
+             inked(dc);
+             const Point corners[] = {{-1, -1}, {20, -1}, {-1, 20}};
+             dc.Polygon(corners, 3);
+         }},
+        {"LineTo",
+         [=](DeviceContext& dc) {
+             inked(dc);
+             for (int y = 0; y < 8; ++y) {
+                 dc.MoveTo(-1, y);
+                 dc.LineTo(9, y);
+             }
+         }},
+        {"FloodFill",
+         [=](DeviceContext& dc) {
+             inked(dc);
+             dc.FloodFill(3, 3, kFill);
+         }},
+        {"BitBlt", [](DeviceContext& dc) { dc.BitBlt(0, 0, 8, 8, src, 0, 0); }},
+        {"StretchBlt",
+         [](DeviceContext& dc) {
+             dc.SetStretchBltMode(COLORONCOLOR);
+             dc.StretchBlt(0, 0, 8, 8, src, 0, 0, 2, 2);
+         }},
+        {"StretchBlt smooth",
+         [](DeviceContext& dc) {
+             dc.SetStretchBltMode(HALFTONE);
+             dc.StretchBlt(0, 0, 8, 8, src, 0, 0, 2, 2);
+         }},
+        {"TextOut",
+         [=](DeviceContext& dc) {
+             dc.SelectFont(font);
+             dc.SetBkMode(OPAQUE);
+             dc.SetBkColor(kInk);
+             dc.TextOut(0, 0, "MMMM");
+         }},
+        {"DrawText",
+         [=](DeviceContext& dc) {
+             dc.SelectFont(font);
+             dc.SetBkMode(OPAQUE);
+             dc.SetBkColor(kInk);
+             Rect box{0, 0, 8, 8};
+             dc.DrawText("MMMM", box, DT_LEFT);
+         }},
+    };
+}
+
+TEST(DeviceContext, AnEmptyClipLeavesNothingDrawable) {
+    // Each way of ending up with an empty clip, after drawing without one (which is when a
+    // stale clip index would still describe the whole surface).
+    const std::pair<const char*, std::function<void(DeviceContext&)>> empties[] = {
+        {"empty region", [](DeviceContext& dc) { dc.SelectClipRgn(QRegion()); }},
+        {"page of zero size",
+         [](DeviceContext& dc) {
+             dc.SelectClipRgn(regions::Ellipse({3, 3, 3, 9}));
+         }},
+        {"region off the surface",
+         [](DeviceContext& dc) { dc.SelectClipRgn(QRegion(20, 20, 5, 5)); }},
+        {"disjoint intersection",
+         [](DeviceContext& dc) {
+             dc.IntersectClipRect({0, 0, 2, 2});
+             dc.IntersectClipRect({4, 4, 6, 6});
+         }},
+        {"restored",
+         [](DeviceContext& dc) {
+             dc.SelectClipRgn(QRegion());
+             const int saved = dc.SaveDC();
+             dc.SelectClipRgn(nullptr);
+             dc.SetPixel(0, 0, kWhite);
+             dc.RestoreDC(saved);
+         }},
+    };
+    for (const auto& [how, makeEmpty] : empties) {
+        for (const auto& [what, draw] : EveryOperation()) {
+            QImage img = WhiteImage(8, 8);
+            DeviceContext dc(img);
+            EXPECT_EQ(dc.SetPixel(7, 7, kWhite), kWhite); // unclipped drawing first
+            makeEmpty(dc);
+            EXPECT_EQ(dc.GetClipBox(), Rect{}) << how;
+            draw(dc);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 255))
+                        << how << ", " << what << " at " << x << "," << y;
+                    ASSERT_EQ(dc.GetPixel(x, y), CLR_INVALID) << how << ", " << what;
+                    ASSERT_FALSE(dc.PtVisible(x, y)) << how << ", " << what;
+                }
+        }
+    }
+}
+
+TEST(DeviceContext, TheClipFollowsAReplacedImage) {
+    QImage img = WhiteImage(4, 4);
+    DeviceContext dc(img);
+    EXPECT_EQ(dc.SetPixel(3, 3, kInk), kInk);
+    dc.Image() = WhiteImage(10, 6);
+    EXPECT_EQ(dc.SetPixel(9, 5, kInk), kInk);
+    EXPECT_EQ(dc.GetClipBox(), (Rect{0, 0, 10, 6}));
+    dc.Image() = WhiteImage(2, 2);
+    EXPECT_EQ(dc.SetPixel(3, 3, kInk), CLR_INVALID);
+    EXPECT_EQ(dc.SetPixel(1, 1, kInk), kInk);
 }
 
 TEST(DeviceContext, RectangleAndEllipseFollowPenAndBrush) {

@@ -231,7 +231,7 @@ TEST(ViewPaint, LargerClientAreaCentresThePageWithIntegerHalves) {
     EXPECT_EQ(At(right, W / 2 - 1, 5 + H / 2), kBlack); // the right border, scrolled into view
 }
 
-TEST(ViewPaint, DISABLED_APageWithoutSizeShowsNothingButTheOutside) {
+TEST(ViewPaint, APageWithoutSizeShowsNothingButTheOutside) {
     // A template the catalogue no longer holds gives a page of no size.
     Desk d;
     d.Page().templateId = 9999;

@@ -139,13 +139,13 @@ TEST(BmpDecoder, DecodesEveryLayoutToItsColours) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes file = MakeBmp(c.layout);
-        const Result r = Decode(imaging::DecodeBmp, file);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_TRUE(Consistent(r.pic));
-        EXPECT_EQ(r.pic.bitCount, c.bitCount);
-        EXPECT_TRUE(HasColors(r.pic, c.expected));
-        EXPECT_TRUE(r.pic.alpha.empty());
-        EXPECT_EQ(r.pic.transparentIndex, -1);
+        const Decoded r = Decode(imaging::DecodeBmp, file);
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_TRUE(Consistent(*r));
+        EXPECT_EQ(r->bitCount, c.bitCount);
+        EXPECT_TRUE(HasColors(*r, c.expected));
+        EXPECT_TRUE(r->alpha.empty());
+        EXPECT_EQ(r->transparentIndex, -1);
     }
 }
 
@@ -199,11 +199,11 @@ TEST(BmpDecoder, AlphaMaskFillsTheAlphaPlane) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Decode(imaging::DecodeBmp, MakeBmp(c.layout));
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_TRUE(Consistent(r.pic));
-        EXPECT_EQ(r.pic.alpha, c.alpha);
-        EXPECT_TRUE(HasColors(r.pic, c.colours));
+        const Decoded r = Decode(imaging::DecodeBmp, MakeBmp(c.layout));
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_TRUE(Consistent(*r));
+        EXPECT_EQ(r->alpha, c.alpha);
+        EXPECT_TRUE(HasColors(*r, c.colours));
     }
 }
 
@@ -221,10 +221,10 @@ TEST(BmpDecoder, ResolutionComesFromPixelsPerMetre) {
         s.infoSize = c.header;
         s.pelsPerMeterX = c.ppmX;
         s.pelsPerMeterY = c.ppmY;
-        const Result r = Decode(imaging::DecodeBmp, MakeBmp(s));
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.pic.dpiX, c.dpiX);
-        EXPECT_EQ(r.pic.dpiY, c.dpiY);
+        const Decoded r = Decode(imaging::DecodeBmp, MakeBmp(s));
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_EQ(r->dpiX, c.dpiX);
+        EXPECT_EQ(r->dpiY, c.dpiY);
     }
 }
 
@@ -321,14 +321,14 @@ TEST(BmpDecoder, RunLengthStreams) {
         SCOPED_TRACE(c.name);
         BmpLayout s = Layout(c.width, c.height, c.bits, c.stream);
         s.compression = c.bits == 8 ? 1 : 2;
-        const Result r = Decode(imaging::DecodeBmp, MakeBmp(s));
-        ASSERT_EQ(r.ok, c.ok) << r.error;
+        const Decoded r = Decode(imaging::DecodeBmp, MakeBmp(s));
+        ASSERT_EQ(r.Ok(), c.ok) << Why(r);
         if (!c.ok) continue;
-        EXPECT_TRUE(Consistent(r.pic));
+        EXPECT_TRUE(Consistent(*r));
         std::vector<std::uint8_t> flat;
         for (const auto& row : c.indices)
             flat.insert(flat.end(), row.begin(), row.end());
-        EXPECT_EQ(r.pic.indices, flat);
+        EXPECT_EQ(r->indices, flat);
     }
 }
 
@@ -445,11 +445,11 @@ TEST(BmpDecoder, RejectsWhatItCannotRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Decode(imaging::DecodeBmp, c.file);
-        EXPECT_FALSE(r.ok);
+        const Decoded r = Decode(imaging::DecodeBmp, c.file);
+        EXPECT_FALSE(r.Ok());
         if (c.error.empty())
-            EXPECT_FALSE(r.error.empty());
+            EXPECT_FALSE(Why(r).empty());
         else
-            EXPECT_EQ(r.error, c.error);
+            EXPECT_EQ(Why(r), c.error);
     }
 }

@@ -1,7 +1,7 @@
 // What every decoder promises whatever it is given: sample files of every variant decode,
 // cut files fail cleanly, damaged files never crash, lying sizes never make it allocate,
 // allocation failure is reported.
-#include "tests/imaging/decoders/AllocationProbe.h"
+#include "tests/common/AllocationProbe.h"
 #include "tests/imaging/decoders/DecoderTestUtil.h"
 
 #include <algorithm>
@@ -35,9 +35,9 @@ const char* QtFormat(Format f) {
 TEST(Decoders, EverySampleDecodesConsistently) {
     for (const auto& s : fixtures::Samples()) {
         SCOPED_TRACE(s.name);
-        const Result r = Decode(DecoderFor(s.format), s.bytes);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_TRUE(Consistent(r.pic));
+        const Decoded r = Decode(DecoderFor(s.format), s.bytes);
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_TRUE(Consistent(*r));
     }
 }
 
@@ -54,9 +54,9 @@ TEST(Decoders, SamplesLookAsQtReadsThem) {
             "pnm-p6-16bit.ppm",     "bmp-32bit-alpha-v4.bmp", "pnm-p1.pbm",
             "bmp-4bit-topdown.bmp", "bmp-rle8.bmp",           "bmp-rle4.bmp"};
         if (std::find(kQtDiffers.begin(), kQtDiffers.end(), s.name) != kQtDiffers.end()) continue;
-        const Result r = Decode(DecoderFor(s.format), s.bytes);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_TRUE(MatchesQt(r.pic, s.bytes, QtFormat(s.format)));
+        const Decoded r = Decode(DecoderFor(s.format), s.bytes);
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_TRUE(MatchesQt(*r, s.bytes, QtFormat(s.format)));
     }
 }
 
@@ -64,18 +64,17 @@ TEST(Decoders, CutFilesFailUntilNothingNeededIsMissing) {
     for (const auto& s : fixtures::Samples()) {
         SCOPED_TRACE(s.name);
         const DecodeFn decode = DecoderFor(s.format);
-        const Result whole = Decode(decode, s.bytes);
-        ASSERT_TRUE(whole.ok);
+        const Decoded whole = Decode(decode, s.bytes);
+        ASSERT_TRUE(whole.Ok());
         for (std::size_t len = 0; len < s.bytes.size(); ++len) {
             SCOPED_TRACE("length " + std::to_string(len));
-            const Result r = Decode(decode, s.bytes, len);
+            const Decoded r = Decode(decode, s.bytes, len);
             if (len < s.minComplete) {
-                EXPECT_FALSE(r.ok);
-                EXPECT_FALSE(r.error.empty());
-                EXPECT_EQ(r.pic.width, 0); // the output is left alone
+                EXPECT_FALSE(r.Ok());
+                EXPECT_FALSE(Why(r).empty());
             } else {
-                ASSERT_TRUE(r.ok) << r.error;
-                EXPECT_TRUE(SamePixels(r.pic, whole.pic));
+                ASSERT_TRUE(r.Ok()) << Why(r);
+                EXPECT_TRUE(SamePixels(*r, *whole));
             }
         }
     }
@@ -94,11 +93,11 @@ TEST(Decoders, DamagedBytesNeverBreakTheDecoder) {
                 Bytes damaged = s.bytes;
                 damaged[i] = v;
                 allocprobe::Probe probe(std::size_t{1} << 20);
-                const Result r = Decode(DecoderFor(s.format), damaged);
-                if (r.ok)
-                    EXPECT_TRUE(Consistent(r.pic)) << "byte " << i << " = " << int(v);
+                const Decoded r = Decode(DecoderFor(s.format), damaged);
+                if (r.Ok())
+                    EXPECT_TRUE(Consistent(*r)) << "byte " << i << " = " << int(v);
                 else
-                    EXPECT_FALSE(r.error.empty());
+                    EXPECT_FALSE(Why(r).empty());
             }
         }
     }
@@ -152,10 +151,10 @@ TEST(Decoders, LyingSizesFailWithoutLargeAllocations) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         allocprobe::Probe probe;
-        const Result r = Decode(DecoderFor(c.format), c.bytes);
+        const Decoded r = Decode(DecoderFor(c.format), c.bytes);
         const std::size_t largest = probe.Largest();
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.error.empty());
+        EXPECT_FALSE(r.Ok());
+        EXPECT_FALSE(Why(r).empty());
         EXPECT_LT(largest, 64u * 1024u);
     }
 }
@@ -186,17 +185,12 @@ TEST(Decoders, AllocationFailureIsReported) {
     }
     for (const auto& [format, bytes] : files) {
         SCOPED_TRACE(QtFormat(format));
-        ASSERT_TRUE(Decode(DecoderFor(format), bytes).ok);
-        imaging::Picture out;
-        out.width = 3;
-        std::string error;
-        bool ok = true;
-        {
+        ASSERT_TRUE(Decode(DecoderFor(format), bytes).Ok());
+        const Decoded r = [&] {
             allocprobe::Probe probe(1024);
-            ok = DecoderFor(format)(bytes.data(), bytes.size(), out, error);
-        }
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(error, "Can't allocate memory");
-        EXPECT_EQ(out.width, 3);
+            return DecoderFor(format)(bytes.data(), bytes.size());
+        }();
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(Why(r), "Can't allocate memory");
     }
 }

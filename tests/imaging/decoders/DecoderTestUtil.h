@@ -14,24 +14,22 @@
 
 namespace dtest {
 
-using DecodeFn = bool (*)(const std::uint8_t*, std::size_t, imaging::Picture&, std::string&);
+using DecodeFn = ::Result<imaging::Picture> (*)(const std::uint8_t*, std::size_t);
+using Decoded = ::Result<imaging::Picture>;
 using Rows = std::vector<std::vector<std::uint32_t>>; // 0xRRGGBB, top row first
 
-struct Result {
-    bool ok = false;
-    imaging::Picture pic;
-    std::string error;
-};
-
 // Decodes the first `length` bytes from a heap block of exactly that size.
-inline Result Decode(DecodeFn decode, const fixtures::Bytes& bytes,
-                     std::size_t length = static_cast<std::size_t>(-1)) {
+inline Decoded Decode(DecodeFn decode, const fixtures::Bytes& bytes,
+                      std::size_t length = static_cast<std::size_t>(-1)) {
     const std::size_t n = std::min(length, bytes.size());
     std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[n == 0 ? 1 : n]);
     std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), copy.get());
-    Result r;
-    r.ok = decode(n == 0 ? nullptr : copy.get(), n, r.pic, r.error);
-    return r;
+    return decode(n == 0 ? nullptr : copy.get(), n);
+}
+
+// The failure text of a decode, empty on success.
+inline std::string Why(const Decoded& r) {
+    return r.Error().toStdString();
 }
 
 inline std::string Hex(std::uint32_t v) {

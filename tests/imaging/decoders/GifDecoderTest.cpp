@@ -123,13 +123,13 @@ TEST(GifDecoder, DecodesTheFirstImageToItsColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Decode(imaging::DecodeGif, c.file);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_TRUE(Consistent(r.pic));
-        EXPECT_EQ(r.pic.bitCount, 8);
-        EXPECT_TRUE(HasColors(r.pic, c.expected));
-        EXPECT_EQ(r.pic.transparentIndex, c.transparent);
-        EXPECT_TRUE(r.pic.alpha.empty());
+        const Decoded r = Decode(imaging::DecodeGif, c.file);
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_TRUE(Consistent(*r));
+        EXPECT_EQ(r->bitCount, 8);
+        EXPECT_TRUE(HasColors(*r, c.expected));
+        EXPECT_EQ(r->transparentIndex, c.transparent);
+        EXPECT_TRUE(r->alpha.empty());
     }
 }
 
@@ -142,10 +142,10 @@ TEST(GifDecoder, FullCodeTable) {
         GifLayout s = Layout(96, 96, 8, {}, Greys(256, 0x010101));
         s.lzw = LzwEncode(pixels, 8, clearWhenFull);
         const Bytes file = MakeGif(s);
-        const Result r = Decode(imaging::DecodeGif, file);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.pic.indices, pixels);
-        EXPECT_TRUE(MatchesQt(r.pic, file, "GIF")); // and the test's encoder is sound
+        const Decoded r = Decode(imaging::DecodeGif, file);
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_EQ(r->indices, pixels);
+        EXPECT_TRUE(MatchesQt(*r, file, "GIF")); // and the test's encoder is sound
     }
 }
 
@@ -174,10 +174,10 @@ TEST(GifDecoder, ExtensionsAreSkippedAndTheLastGraphicControlCounts) {
         GifLayout s = Layout(3, 1, 3, {7, 3, 0}, Greys(8, 0x202020));
         for (const auto& b : c.blocks)
             fixtures::Append(s.extensions, b);
-        const Result r = Decode(imaging::DecodeGif, MakeGif(s));
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.pic.indices, (std::vector<std::uint8_t>{7, 3, 0}));
-        EXPECT_EQ(r.pic.transparentIndex, c.transparent);
+        const Decoded r = Decode(imaging::DecodeGif, MakeGif(s));
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_EQ(r->indices, (std::vector<std::uint8_t>{7, 3, 0}));
+        EXPECT_EQ(r->transparentIndex, c.transparent);
     }
 }
 
@@ -192,10 +192,10 @@ TEST(GifDecoder, OnlyTheFirstFrameIsDecoded) {
                0,    0,    0, 3,    0, 1, 0, 0, 2,    static_cast<std::uint8_t>(codes.size())});
     fixtures::Append(file, codes);
     fixtures::Append(file, {0, 0x3b});
-    const Result r = Decode(imaging::DecodeGif, file);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(HasColors(r.pic, {{R, G}}));
-    EXPECT_EQ(r.pic.transparentIndex, -1);
+    const Decoded r = Decode(imaging::DecodeGif, file);
+    ASSERT_TRUE(r.Ok()) << Why(r);
+    EXPECT_TRUE(HasColors(*r, {{R, G}}));
+    EXPECT_EQ(r->transparentIndex, -1);
 }
 
 // Streams whose data blocks are whole but whose codes are broken: decoding stops at the
@@ -248,10 +248,10 @@ TEST(GifDecoder, BrokenCodeStreams) {
         SCOPED_TRACE(c.name);
         GifLayout s = Layout(c.width, 1, 2, {}, {K, R, G, B});
         s.lzw = PackCodes(c.codes);
-        const Result r = Decode(imaging::DecodeGif, MakeGif(s));
-        ASSERT_EQ(r.ok, c.ok) << r.error;
+        const Decoded r = Decode(imaging::DecodeGif, MakeGif(s));
+        ASSERT_EQ(r.Ok(), c.ok) << Why(r);
         if (c.ok) {
-            EXPECT_EQ(r.pic.indices, c.indices);
+            EXPECT_EQ(r->indices, c.indices);
         }
     }
 }
@@ -333,8 +333,8 @@ TEST(GifDecoder, RejectsWhatItCannotRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Decode(imaging::DecodeGif, c.file);
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.error.empty());
+        const Decoded r = Decode(imaging::DecodeGif, c.file);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_FALSE(Why(r).empty());
     }
 }

@@ -71,13 +71,13 @@ TEST(PnmDecoder, DecodesEveryKindToItsColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Decode(imaging::DecodePnm, c.file);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_TRUE(Consistent(r.pic));
-        EXPECT_EQ(r.pic.bitCount, c.bitCount);
-        EXPECT_TRUE(HasColors(r.pic, c.expected));
+        const Decoded r = Decode(imaging::DecodePnm, c.file);
+        ASSERT_TRUE(r.Ok()) << Why(r);
+        EXPECT_TRUE(Consistent(*r));
+        EXPECT_EQ(r->bitCount, c.bitCount);
+        EXPECT_TRUE(HasColors(*r, c.expected));
         if (c.bitCount == 1) {
-            EXPECT_EQ(r.pic.palette.size(), 2u);
+            EXPECT_EQ(r->palette.size(), 2u);
         }
     }
 }
@@ -117,8 +117,8 @@ TEST(PnmDecoder, RejectsWhatItCannotRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Decode(imaging::DecodePnm, c.file);
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.error.empty());
+        const Decoded r = Decode(imaging::DecodePnm, c.file);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_FALSE(Why(r).empty());
     }
 }
