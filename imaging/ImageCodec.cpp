@@ -460,8 +460,6 @@ int ImageCodec::DrawInRect(DeviceContext* dc, const Rect& rect, const Rect* clip
             return static_cast<std::size_t>(p.height - 1 - fromBottom);
         };
 
-        QImage out(bw, bh, QImage::Format_RGB32);
-        if (out.isNull()) return 0;
         std::vector<QRgb> lut;
         std::vector<int> lutAlpha;
         if (p.IsIndexed()) {
@@ -474,22 +472,31 @@ int ImageCodec::DrawInRect(DeviceContext* dc, const Rect& rect, const Rect* clip
         }
 
         if (!composite) {
+            // Straight onto the device's drawable runs: no off-screen copy to blit.
+            const DeviceContext::PixelAccess px = dc->Pixels();
             for (int y = 0; y < bh; ++y) {
-                auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
                 const std::size_t row = sourceRow(box.top + y) * static_cast<std::size_t>(p.width);
-                if (p.IsIndexed()) {
-                    const std::uint8_t* src = p.indices.data() + row;
-                    for (int x = 0; x < bw; ++x)
-                        dst[x] = lut[src[columns[x]]];
-                } else {
-                    const QRgb* src = p.pixels.data() + row;
-                    for (int x = 0; x < bw; ++x)
-                        dst[x] = Opaque(src[columns[x]]);
-                }
+                QRgb* line = px.Row(box.top + y);
+                px.ForEachRun(box.top + y, box.left, box.right, [&](int a, int b) {
+                    const int* column = columns.data() + (a - box.left);
+                    QRgb* dst = line + a;
+                    const int n = b - a;
+                    if (p.IsIndexed()) {
+                        const std::uint8_t* src = p.indices.data() + row;
+                        for (int i = 0; i < n; ++i)
+                            dst[i] = lut[src[column[i]]];
+                    } else {
+                        const QRgb* src = p.pixels.data() + row;
+                        for (int i = 0; i < n; ++i)
+                            dst[i] = Opaque(src[column[i]]);
+                    }
+                });
             }
-            dc->BitBlt(box.left, box.top, bw, bh, out, 0, 0);
             return 1;
         }
+
+        QImage out(bw, bh, QImage::Format_RGB32);
+        if (out.isNull()) return 0;
 
         // Compositing onto what the device shows under the visible box.
         const QImage& surface = dc->Image();

@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -173,6 +174,22 @@ public:
             return true;
         }
         QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
+        // Calls f(a, b) for each drawable run [a, b) of row y within [x0, x1).
+        template <typename F> void ForEachRun(int y, int x0, int x1, F&& f) const {
+            if (y < 0 || y >= height_) return;
+            x0 = std::max(x0, 0);
+            x1 = std::min(x1, width_);
+            if (isRect_) {
+                if (y < rect_.top || y >= rect_.bottom) return;
+                const int a = std::max(x0, rect_.left), b = std::min(x1, rect_.right);
+                if (a < b) f(a, b);
+                return;
+            }
+            for (int i = rowFirst_[y]; i < rowFirst_[y + 1]; ++i) {
+                const int a = std::max(x0, spans_[i].first), b = std::min(x1, spans_[i].second);
+                if (a < b) f(a, b);
+            }
+        }
         int Width() const { return width_; }
         int Height() const { return height_; }
 

@@ -180,9 +180,9 @@ void PageRenderer::Paint(DeviceContext& dc, const PageScene& scene) {
 
     // Every pixel is painted once before the items: the outside around the page, and the
     // page's background, which covers all of the page (so the paper under it never shows).
+    // Every line of the outline lies on the page, under the background: it is drawn once,
+    // last, where it shows.
     dc.FillRgn(regions::Rectangle(g.window) - pageRegion, Brush{BS_SOLID, outside});
-    // The outline drawn first shows only where nothing covers it later.
-    if (!print && border) DrawOutline(dc, scene, g);
     dc.SelectClipRgn(pageRegion);
     RectangleItem background(g.page.left, g.page.top, g.page.right, g.page.bottom,
                              page.backgroundColor, page.backgroundColor);
