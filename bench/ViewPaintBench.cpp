@@ -122,13 +122,12 @@ struct BusyBackCover {
     }
 };
 
-void Paint(benchmark::State& state, int zoom, bool drag) {
+void Paint(benchmark::State& state, int zoom, bool drag, int threads = 0) {
     BusyBackCover cover;
     while (cover.editor.Zoom() < zoom)
         cover.editor.ZoomIn();
     cover.ScrollToMiddle();
     QImage target(kClient.cx, kClient.cy, QImage::Format_RGB32);
-    DeviceContext dc(target);
     cover.editor.SelectItem(10);
     QPoint at;
     if (drag) {
@@ -138,10 +137,10 @@ void Paint(benchmark::State& state, int zoom, bool drag) {
         cover.editor.OnLButtonDown(at);
     }
     // The growth of the resident set while one paint runs: what a paint costs in memory.
-    PageRenderer::Paint(dc, cover.editor.Scene());
+    PageRenderer::Paint(target, cover.editor.Scene(), 96, threads);
     const std::int64_t before = ProcStatus("VmRSS:");
     const bool measured = ResetPeakMemory();
-    PageRenderer::Paint(dc, cover.editor.Scene());
+    PageRenderer::Paint(target, cover.editor.Scene(), 96, threads);
     if (measured) state.counters["paintPeakKiB"] = double(ProcStatus("VmHWM:") - before) / 1024;
 
     int step = 1;
@@ -152,7 +151,7 @@ void Paint(benchmark::State& state, int zoom, bool drag) {
             cover.editor.OnMouseMove(at);
             step = -step;
         }
-        PageRenderer::Paint(dc, cover.editor.Scene());
+        PageRenderer::Paint(target, cover.editor.Scene(), 96, threads);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
@@ -172,6 +171,10 @@ void BM_ViewPaintBackCoverZoom32(benchmark::State& s) {
 void BM_ViewDragStepBackCover(benchmark::State& s) {
     Paint(s, 1, true);
 }
+// The same paints on one thread.
+void BM_ViewPaintBackCoverOneThread(benchmark::State& s) {
+    Paint(s, static_cast<int>(s.range(0)), false, 1);
+}
 
 } // namespace
 
@@ -180,3 +183,4 @@ BENCHMARK(BM_ViewPaintBackCoverZoom4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewPaintBackCoverZoom16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewPaintBackCoverZoom32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewDragStepBackCover)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPaintBackCoverOneThread)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

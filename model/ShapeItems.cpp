@@ -48,6 +48,14 @@ std::int32_t Trunc(double v) {
     return TruncToInt32(v);
 }
 
+// An outline's points are whole pixels rounded down: the same as truncating on the page
+// (where they are positive), and the same pixels wherever a window or band of a zoomed page
+// puts its origin, where truncating toward zero would pull points above or left of the
+// window's edge onto it.
+std::int32_t Floor(double v) {
+    return TruncToInt32(std::floor(v));
+}
+
 } // namespace
 
 void DrawSmoothLine(DeviceContext& dc, int x0, int y0, int x1, int y1, COLORREF color) {
@@ -168,35 +176,38 @@ bool InRanges(const AngleRanges& ranges, double angle) {
     return false;
 }
 
-// Cosine and sine of the angles an outline steps through, in order. Every 32nd pair comes
-// straight from the library at the angle as stepped; the pairs between turn the previous
-// one by the step, which agrees with the library to far below a pixel and costs a few
-// multiplications instead of a call.
+// Cosine and sine of the angles an outline steps through. The pair of step k is the
+// library's at the angle of step k - k % 32, turned k % 32 times by the step: the same
+// values whichever steps are skipped, agreeing with the library far below a pixel, and a few
+// multiplications per step instead of a call.
 class AngleWalk {
 public:
+    static constexpr int kAnchorEvery = 32;
+
     explicit AngleWalk(double step) : stepCos_(std::cos(step)), stepSin_(std::sin(step)) {}
 
-    // The pair for angle, which is the previous angle given plus the step, or any angle
-    // after a gap (resume).
-    void At(double angle, bool follows) {
-        if (!follows || ++sinceAnchor_ == kAnchorEvery) {
-            cos_ = std::cos(angle);
-            sin_ = std::sin(angle);
-            sinceAnchor_ = 0;
-            return;
+    // The pair of step k; anchorAngle is the angle of step k - k % kAnchorEvery.
+    void At(std::int64_t k, double anchorAngle) {
+        const std::int64_t anchor = k - k % kAnchorEvery;
+        if (anchor != anchor_ || k < index_) {
+            anchor_ = index_ = anchor;
+            cos_ = std::cos(anchorAngle);
+            sin_ = std::sin(anchorAngle);
         }
-        const double c = cos_ * stepCos_ - sin_ * stepSin_;
-        sin_ = sin_ * stepCos_ + cos_ * stepSin_;
-        cos_ = c;
+        while (index_ < k) {
+            const double c = cos_ * stepCos_ - sin_ * stepSin_;
+            sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+            cos_ = c;
+            ++index_;
+        }
     }
     double Cos() const { return cos_; }
     double Sin() const { return sin_; }
 
 private:
-    static constexpr int kAnchorEvery = 32;
     double stepCos_, stepSin_;
+    std::int64_t anchor_ = -1, index_ = -1;
     double cos_ = 1, sin_ = 0;
-    int sinceAnchor_ = 0;
 };
 
 } // namespace
@@ -233,19 +244,22 @@ void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bott
     const bool whole = cx - rx >= clip.left - kMargin && cx + rx <= clip.right + kMargin &&
                        cy - ry >= clip.top - kMargin && cy + ry <= clip.bottom + kMargin;
     AngleWalk walk(stepAngle);
-    double px = cx + rx, py = cy, previous = 0.0;
+    double px = cx + rx, py = cy, previous = 0.0, anchorAngle = 0.0;
     bool previousKnown = true;
-    for (double angle = 0.0; angle < kFullTurn; angle += stepAngle) {
+    std::int64_t k = 0;
+    for (double angle = 0.0; angle < kFullTurn; angle += stepAngle, ++k) {
+        const double anchorOfPrevious = anchorAngle;
+        if (k % AngleWalk::kAnchorEvery == 0) anchorAngle = angle;
         if (whole || InRanges(near, angle) || InRanges(near, previous)) {
             if (!previousKnown) {
-                walk.At(previous, false);
+                walk.At(k - 1, anchorOfPrevious);
                 px = cx + walk.Cos() * rx;
                 py = cy - walk.Sin() * ry;
             }
-            walk.At(angle, angle != 0.0);
+            walk.At(k, anchorAngle);
             const double nx = cx + walk.Cos() * rx;
             const double ny = cy - walk.Sin() * ry;
-            DrawSmoothLine(dc, Trunc(px), Trunc(py), Trunc(nx), Trunc(ny), color);
+            DrawSmoothLine(dc, Floor(px), Floor(py), Floor(nx), Floor(ny), color);
             px = nx;
             py = ny;
             previousKnown = true;

@@ -1,6 +1,5 @@
 #include "view/CVellumarkView.h"
 
-#include "platform/DeviceContext.h"
 #include "view/LabelTextEdit.h"
 #include "view/PageRenderer.h"
 #include "view/ViewCursors.h"
@@ -138,10 +137,7 @@ void CVellumarkView::paintEvent(QPaintEvent*) {
     if (size.isEmpty()) return;
     if (buffer_.size() != size) buffer_ = QImage(size, QImage::Format_RGB32);
     if (buffer_.isNull()) return;
-    {
-        DeviceContext dc(buffer_, 96, 96);
-        PageRenderer::Paint(dc, editor_.Scene());
-    }
+    PageRenderer::Paint(buffer_, editor_.Scene());
     QPainter(viewport()).drawImage(0, 0, buffer_);
 }
 

@@ -7,6 +7,11 @@
 
 #include <QRegion>
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace {
 
 std::int32_t Trunc(double v) {
@@ -205,4 +210,41 @@ void PageRenderer::Paint(DeviceContext& dc, const PageScene& scene) {
     dc.SelectBrush(Brush{BS_NULL, 0});
     if (border) DrawOutline(dc, scene, g);
     dc.RestoreDC(level);
+}
+
+void PageRenderer::Paint(QImage& image, const PageScene& scene, int dpi, int threads) {
+    if (image.isNull()) return;
+    // Below this many pixels a second thread costs more than it saves.
+    constexpr qsizetype kPixelsPerBand = 128 * 1024;
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const qsizetype pixels = qsizetype{image.width()} * image.height();
+    const int bands = static_cast<int>(std::clamp<qsizetype>(
+        std::min<qsizetype>(threads > 0 ? threads : processors, pixels / kPixelsPerBand), 1,
+        image.height()));
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto paintBand = [&](int band) {
+        const int top = image.height() * band / bands;
+        const int bottom = image.height() * (band + 1) / bands;
+        // The band's rows of the image, shared, not copied.
+        QImage rows(bits + top * stride, image.width(), bottom - top, stride, image.format());
+        DeviceContext dc(rows, dpi, dpi);
+        PageScene part = scene;
+        part.scroll.ry() += top;
+        Paint(dc, part);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(bands - 1));
+    for (int band = 1; band < bands; ++band) {
+        try {
+            workers.emplace_back(paintBand, band);
+        } catch (const std::system_error&) {
+            paintBand(band); // no thread to be had: this one paints it
+        }
+    }
+    paintBand(0);
+    for (std::thread& worker : workers)
+        worker.join();
 }

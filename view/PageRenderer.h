@@ -10,6 +10,7 @@
 #include "model/PageMetrics.h"
 #include "platform/Types.h"
 
+#include <QImage>
 #include <QPoint>
 
 #include <memory>
@@ -50,6 +51,10 @@ public:
     // Paints the window of the scene onto the whole of dc. Without a page the window shows
     // the outside colour. The clip and drawing state of dc are left as they were found.
     static void Paint(DeviceContext& dc, const PageScene& scene);
+    // The same pixels onto the whole of an RGB32 or ARGB32 image of dpi dots per inch,
+    // painted in horizontal bands at the same time on up to `threads` threads (0: one per
+    // processor). Every band paints only its rows, from its own copies of the items.
+    static void Paint(QImage& image, const PageScene& scene, int dpi = 96, int threads = 0);
 };
 
 // The display transform of an item, applied to a copy that is then drawn: the item scaled

@@ -574,3 +574,35 @@ TEST(ViewPages, DamagedTrackListIndexGetsANewListing) {
     EXPECT_EQ(d.editor.TrackList(), nullptr);
     EXPECT_NO_FATAL_FAILURE(Render(d.editor));
 }
+
+TEST(ViewPaint, PaintingInBandsGivesTheSamePixelsAsOneSurface) {
+    Desk d(StandardCd, Disc);
+    const PageMetrics& m = d.editor.Metrics();
+    d.Add(std::make_unique<EllipseItem>(5, 9, m.width - 20, m.height / 2, kRed, kGreen));
+    d.Add(std::make_unique<LineItem>(0, 0, m.width, m.height, kBlue, 0));
+    auto tri = std::make_unique<TriangleItem>(30, 200, kBlack, kBlue);
+    tri->Resize(0, 300, 230);
+    tri->Resize(0, 120, 400);
+    d.Add(std::move(tri));
+    d.Add(LaidOutText(60, 150, "Across\nthe bands", testsupport::ArialFont(-30)));
+    d.AddPicture(100, 250);
+    d.editor.SelectItem(1);
+    for (const int zoom : {1, 4}) {
+        SCOPED_TRACE(zoom);
+        while (d.editor.Zoom() < zoom)
+            d.editor.ZoomIn();
+        d.editor.SetClientSize({700, 900});
+        d.editor.SetScrollPosition({zoom * 40, zoom * 60});
+        const QImage one = Render(d.editor);
+        for (const int threads : {2, 3, 7}) {
+            QImage banded(700, 900, QImage::Format_RGB32);
+            PageRenderer::Paint(banded, d.editor.Scene(), 96, threads);
+            EXPECT_TRUE(banded == one) << threads << " threads";
+        }
+        // A smaller window scrolled further shows the same pixels where the two overlap.
+        PageScene moved = d.editor.Scene();
+        moved.scroll += QPoint(37, 53);
+        const QImage window = Render(moved, Size{400, 500});
+        EXPECT_TRUE(window == one.copy(37, 53, 400, 500));
+    }
+}
