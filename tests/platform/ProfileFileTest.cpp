@@ -199,10 +199,11 @@ TEST_F(ProfileFileTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheOldFile) {
         QFile::setPermissions(dir_.path(), before);
         GTEST_SKIP() << "folder permissions are not enforced for this user";
     }
-    const bool written = ini.WriteString("s", "k", "new");
+    const Result<> written = ini.WriteString("s", "k", "new");
     QFile::setPermissions(dir_.path(), before);
 
-    EXPECT_FALSE(written);
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.Error().contains(QDir::toNativeSeparators(path)));
     EXPECT_EQ(ReadAll(path), original);
     EXPECT_EQ(ini.GetString("s", "k"), "old");
     EXPECT_EQ(FolderEntries(), QStringList{"test.ini"});
@@ -213,11 +214,13 @@ TEST_F(ProfileFileTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
     const QString path = Make(original);
     ProfileFile ini(path);
 
-    bool written = true;
+    Result<> written;
     ASSERT_TRUE(testsupport::WithFileSizeLimit(
         64, [&] { written = ini.WriteString("s", "k", QString(200, u'n')); }));
 
-    EXPECT_FALSE(written);
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.Error().contains(QDir::toNativeSeparators(path)))
+        << written.Error().toStdString();
     EXPECT_EQ(ReadAll(path), original);
     EXPECT_EQ(ini.GetString("s", "k"), "old");
     EXPECT_EQ(FolderEntries(), QStringList{"test.ini"}); // no temporary file left behind
@@ -328,7 +331,7 @@ TEST_F(ProfileFileTest, ReloadSeesChangesMadeByOthers) {
     ProfileFile ini(path);
     WriteAll(path, "[S]\nk=2\n[T]\n");
     EXPECT_EQ(ini.GetString("s", "k"), "1");
-    ini.Reload();
+    EXPECT_TRUE(ini.Reload());
     EXPECT_EQ(ini.GetString("s", "k"), "2");
     EXPECT_EQ(ini.SectionNames(), (QStringList{"S", "T"}));
 }

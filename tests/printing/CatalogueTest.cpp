@@ -189,7 +189,9 @@ TEST(Catalogue, SavingAnUnknownIdWritesNothing) {
     LabelTemplateCatalogue cat(file.path);
     LabelTemplate t;
     t.id = 1234;
-    EXPECT_FALSE(cat.SaveUserDimensions(t));
+    const Result<> saved = cat.SaveUserDimensions(t);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.Error().contains(QStringLiteral("1234"))) << saved.Error().toStdString();
     EXPECT_EQ(testsupport::ReadAll(file.path), before);
     EXPECT_EQ(cat.Templates().size(), 7u);
 }
@@ -201,10 +203,11 @@ TEST(Catalogue, AFailedSaveIsReportedAndKeepsTheFile) {
     LabelTemplate t = cat.FindById(1);
     t.userWidth1 = 50.0;
 
-    bool savedOk = true;
-    ASSERT_TRUE(testsupport::WithFileSizeLimit(64, [&] { savedOk = cat.SaveUserDimensions(t); }));
+    Result<> saved;
+    ASSERT_TRUE(testsupport::WithFileSizeLimit(64, [&] { saved = cat.SaveUserDimensions(t); }));
 
-    EXPECT_FALSE(savedOk);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.Error().contains(file.path)) << saved.Error().toStdString();
     EXPECT_EQ(testsupport::ReadAll(file.path), before);
     EXPECT_DOUBLE_EQ(cat.FindById(1).userWidth1, 118.0);
 }
