@@ -66,8 +66,9 @@ public:
 
         view_->onUpdateToolsState = [this] { SyncTools(); };
         view_->onToolsBarChanged = [this] { SyncTools(); };
-        doc_.onModifiedChanged = [this](bool) { UpdateTitle(); };
-        doc_.onUpdateAllViews = [this] { view_->viewport()->update(); };
+        connect(&doc_, &CVellumarkDoc::modifiedChanged, this, [this] { UpdateTitle(); });
+        connect(&doc_, &CVellumarkDoc::updateAllViewsRequested, this,
+                [this] { view_->viewport()->update(); });
         view_->OnInitialUpdate();
         view_->SwitchToPage(0);
         SyncTools();

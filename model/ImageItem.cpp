@@ -1,7 +1,5 @@
 #include "model/ImageItem.h"
 
-#include "model/ItemRecord.h"
-
 #include <QFile>
 
 #include <algorithm>
@@ -67,6 +65,21 @@ ImageItem::ImageItem(int x, int y, const QString& path, const QString& extension
         decodeOk_ = false;
         return;
     }
+    TakePicture(x, y);
+}
+
+ImageItem::ImageItem(int x, int y, std::vector<std::uint8_t> bytes, const QString& extension)
+    : LabelItem(ItemKind::Picture) {
+    data_.imageFormat = ImageFormatFromExtension(extension);
+    if (bytes.empty() || bytes.size() > static_cast<std::uint64_t>(kMaxPictureFileBytes)) {
+        decodeOk_ = false;
+        return;
+    }
+    data_.imageBytes = std::move(bytes);
+    TakePicture(x, y);
+}
+
+void ImageItem::TakePicture(int x, int y) {
     // One decode serves as both the check and the kept picture.
     auto codec = std::make_unique<ImageCodec>(data_.imageFormat);
     if (!DecodeBytes(*codec, data_.imageBytes, data_.imageFormat)) {

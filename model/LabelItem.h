@@ -9,6 +9,12 @@
 
 class DeviceContext;
 
+// Readers refuse pages with more items than this...
+constexpr std::uint32_t kMaxItemsPerPage = 10000;
+// ...and item records larger than this many bytes. Writers refuse both as well, so that
+// every file written can be read back.
+constexpr std::uint32_t kMaxRecordSize = 10240000;
+
 class LabelItem {
 public:
     virtual ~LabelItem();

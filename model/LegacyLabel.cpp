@@ -1,19 +1,17 @@
 #include "model/LegacyLabel.h"
 
-#include "model/CVellumarkDoc.h"
 #include "model/ImageItem.h"
-#include "model/ItemRecord.h"
+#include "model/LabelContext.h"
+#include "model/LabelFile.h"
+#include "model/ProjectPages.h"
 #include "model/ShapeItems.h"
 #include "model/TextItem.h"
 #include "model/TrackListItem.h"
-#include "platform/AppPaths.h"
 #include "platform/DeviceContext.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -39,8 +37,8 @@ constexpr qint64 kMaxLegacyFileBytes = qint64{256} << 20;
 // Font sizes far outside anything a label shows would only make text layout crawl.
 constexpr std::int32_t kMaxFontHeight = 1000;
 
-// A CD holds at most 99 tracks. Listings are built row by row and every row scans its
-// columns, so a damaged file with hundreds of thousands of fields would stall conversion.
+// A CD holds at most 99 tracks. Every inserted cell scans its column up to its row, so a
+// damaged file with hundreds of thousands of fields would stall conversion.
 constexpr int kMaxTrackRows = 999;
 
 // C-library integer conversion: leading blanks, an optional sign, then digits up to the
@@ -106,41 +104,40 @@ struct Surface {
     COLORREF textColor = 0;
     COLORREF background = kWhite;
     std::int32_t alignment = 0;
-    QByteArray showBorder; // raw, applied per page
+    std::int32_t showBorder = 1;
 };
 
 Surface ReadSurface(const QByteArray& text, char p, double heightScale) {
+    const auto value = [&](const char* name) { return TagValue(text, Tag(p, name).constData()); };
     Surface s;
-    s.title = TagValue(text, Tag(p, "CoverTitle").constData());
-    s.body = TagValue(text, Tag(p, "CoverText").constData());
-    s.textColor = ParseColour(TagValue(text, Tag(p, "CoverTextColor").constData()), 0);
-    s.background = ParseColour(TagValue(text, Tag(p, "BGColor").constData()), kWhite);
-    s.alignment = ParseAlignment(TagValue(text, Tag(p, "CoverAlign").constData()));
-    s.showBorder = TagValue(text, Tag(p, "ShowBorder").constData());
+    s.title = value("CoverTitle");
+    s.body = value("CoverText");
+    s.textColor = ParseColour(value("CoverTextColor"), 0);
+    s.background = ParseColour(value("BGColor"), kWhite);
+    s.alignment = ParseAlignment(value("CoverAlign"));
+    s.showBorder = BorderFlag(value("ShowBorder"), 1);
 
     // Heights were stored for the older program's screen; 0.72 turns them into the points
     // that text items keep. An empty value gets the disc's default for every surface.
-    const QByteArray face = TagValue(text, Tag(p, "CoverTextFontFace").constData());
+    const QByteArray face = value("CoverTextFontFace");
     s.font.SetFaceName(face.isEmpty() ? std::string("Arial") : face.toStdString());
-    const QByteArray h = TagValue(text, Tag(p, "CoverTextFontHeight").constData());
-    const std::int32_t value = h.trimmed().isEmpty() ? -18 : ParseInt(h);
-    std::int32_t height = TruncToInt32(value * 0.72);
+    const QByteArray h = value("CoverTextFontHeight");
+    const std::int32_t stored = h.trimmed().isEmpty() ? -18 : ParseInt(h);
+    std::int32_t height = TruncToInt32(stored * 0.72);
     if (heightScale != 1.0) height = TruncToInt32(height * heightScale);
     s.font.lfHeight = std::clamp(height, -kMaxFontHeight, kMaxFontHeight);
-    s.font.lfWeight =
-        std::clamp(ParseInt(TagValue(text, Tag(p, "CoverTextFontWeight").constData())), 0, 1000);
-    s.font.lfItalic = FontFlag(TagValue(text, Tag(p, "CoverTextFontItalic").constData()));
-    s.font.lfUnderline = FontFlag(TagValue(text, Tag(p, "CoverTextFontUnderline").constData()));
-    s.font.lfStrikeOut = FontFlag(TagValue(text, Tag(p, "CoverTextFontStrikeout").constData()));
+    s.font.lfWeight = std::clamp(ParseInt(value("CoverTextFontWeight")), 0, 1000);
+    s.font.lfItalic = FontFlag(value("CoverTextFontItalic"));
+    s.font.lfUnderline = FontFlag(value("CoverTextFontUnderline"));
+    s.font.lfStrikeOut = FontFlag(value("CoverTextFontStrikeout"));
     return s;
 }
 
-// One extracted picture: its file in the private folder, and the extension that selects
-// its format code.
-struct PictureFile {
-    QString path;
+// One embedded picture: its bytes and the extension that selects its format code.
+struct PictureData {
+    bool present = false; // the file has the picture's tag pair
+    std::vector<std::uint8_t> bytes;
     QString extension;
-    bool present = false;
 };
 
 // A horizontal stretch of a page with its own texts (a cover, a flap, half a wrap).
@@ -197,17 +194,17 @@ void AddBackground(CoverPage& page, COLORREF colour) {
 
 // A picture stretched over the rectangle from (left, top) to (right, bottom); nothing when
 // the picture is missing or does not decode.
-bool AddPicture(CoverPage& page, const PictureFile& picture, int left, int top, int right,
+bool AddPicture(CoverPage& page, const PictureData& picture, int left, int top, int right,
                 int bottom) {
     if (!picture.present) return false;
-    auto item = std::make_unique<ImageItem>(0, 0, picture.path, picture.extension);
+    auto item = std::make_unique<ImageItem>(0, 0, picture.bytes, picture.extension);
     if (!item->decodeOk()) return false;
     item->Resize(1, left, top);
     item->Resize(3, right, bottom);
     return Append(page, std::move(item)) != nullptr;
 }
 
-bool AddWholePagePicture(CoverPage& page, const PictureFile& picture) {
+bool AddWholePagePicture(CoverPage& page, const PictureData& picture) {
     return AddPicture(page, picture, 0, 0, page.design.width, page.design.height);
 }
 
@@ -281,15 +278,21 @@ struct LegacyContent {
     QByteArray frontSpine, backSpine;
     QByteArray printOverInnerCircle;
     // Indexed 0 front, 1 back, 2 stretched, 3 disc, as [IMAGE1] to [IMAGE4].
-    std::array<PictureFile, 4> pictures;
+    std::array<PictureData, 4> pictures;
 };
 
 enum Picture { FrontPicture = 0, BackPicture = 1, StretchedPicture = 2, DiscPicture = 3 };
 
+// A page with a single spine carries one spine text: the front one, or the back one when
+// the file has no front spine text.
+const QByteArray& SingleSpineText(const LegacyContent& c) {
+    return c.frontSpine.isEmpty() ? c.backSpine : c.frontSpine;
+}
+
 void FillDisc(CoverPage& page, const LegacyContent& c, LabelContext& context, DeviceContext& dc) {
     page.ApplyTemplate(page.coverSide, context.TemplateById(1));
     page.printOverInnerCircle = InnerCircleFlag(c.printOverInnerCircle, page.printOverInnerCircle);
-    page.showBorder = BorderFlag(c.disc.showBorder, page.showBorder);
+    page.showBorder = c.disc.showBorder;
     AddBackground(page, c.disc.background);
     AddWholePagePicture(page, c.pictures[DiscPicture]);
     // Disc texts are always centred: the title one title-height below the top edge, the
@@ -318,24 +321,13 @@ void PlaceBackTexts(CoverPage& page, DeviceContext& dc, const Panel& panel, cons
     if (!back.body.isEmpty()) AddTrackList(page, dc, panel, back, next);
 }
 
-void PlaceFrontTexts(CoverPage& page, DeviceContext& dc, const Panel& panel, const Surface& front) {
-    const QByteArray body = JoinDelimGroups(front.body);
-    PlaceTitleAndBody(page, dc, panel, front, &body);
-}
-
-// A page with a single spine carries one spine text: the front one, or the back one when
-// the file has no front spine text.
-const QByteArray& SingleSpineText(const LegacyContent& c) {
-    return c.frontSpine.isEmpty() ? c.backSpine : c.frontSpine;
-}
-
 // Standard CD back cover: the back panel lies between the two spines; the front spine
 // text reads upwards on the left spine, the back one downwards on the right spine, as the
 // editor places its own spine texts.
 void FillBackCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     const int w = page.design.width, h = page.design.height;
     const int sw = page.design.spineWidth, sh = page.design.spineHeight;
-    page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
+    page.showBorder = c.back.showBorder;
     AddBackground(page, c.back.background);
     AddWholePagePicture(page, c.pictures[BackPicture]);
     const Panel panel{sw, 0, w - sw, h};
@@ -345,8 +337,13 @@ void FillBackCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     page.spineTextsCreated = 1;
 }
 
+void PlaceFrontTexts(CoverPage& page, DeviceContext& dc, const Panel& panel, const Surface& front) {
+    const QByteArray body = JoinDelimGroups(front.body);
+    PlaceTitleAndBody(page, dc, panel, front, &body);
+}
+
 void FillFrontCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
-    page.showBorder = BorderFlag(c.front.showBorder, page.showBorder);
+    page.showBorder = c.front.showBorder;
     AddBackground(page, c.front.background);
     AddWholePagePicture(page, c.pictures[FrontPicture]);
     PlaceFrontTexts(page, dc, {0, 0, page.design.width, page.design.height}, c.front);
@@ -358,16 +355,14 @@ void FillFrontCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) 
 void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     const int w = page.design.width, h = page.design.height;
     const int sw = page.design.spineWidth, sh = page.design.spineHeight;
-    const int ox = page.design.spineOffsetX;
-    const int cx = page.design.spineCutoutX, cy = page.design.spineCutoutY;
-    page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
+    const int ox = page.design.spineOffsetX, cx = page.design.spineCutoutX;
+    page.showBorder = c.back.showBorder;
     AddBackground(page, c.back.background);
     AddWholePagePicture(page, c.pictures[BackPicture]);
     AddPicture(page, c.pictures[FrontPicture], ox + sw, 0, w, h);
     PlaceBackTexts(page, dc, {cx, 0, ox, h}, c.back);
     PlaceFrontTexts(page, dc, {ox + sw, 0, w, h}, c.front);
-    AddSpineText(page, dc, SingleSpineText(c), c.back.textColor, -90.0, ox + sw / 2,
-                 static_cast<int>((std::int64_t{cy} + (sh - cy)) / 2));
+    AddSpineText(page, dc, SingleSpineText(c), c.back.textColor, -90.0, ox + sw / 2, sh / 2);
     page.spineTextsCreated = 1;
 }
 
@@ -375,7 +370,7 @@ void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& 
 void FillCaseWrap(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     const int w = page.design.width, h = page.design.height;
     const int s = page.design.spineWidth, sh = page.design.spineHeight;
-    page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
+    page.showBorder = c.back.showBorder;
     AddBackground(page, c.back.background);
     if (!AddWholePagePicture(page, c.pictures[StretchedPicture])) {
         AddPicture(page, c.pictures[BackPicture], 0, 0, w / 2 - s / 2, h);
@@ -397,36 +392,29 @@ std::int32_t LabelTypeOfCoverType(std::int32_t coverType, std::int32_t current) 
     }
 }
 
-// Writes the present pictures into dir; a picture that cannot be written is left out.
-void ExtractPictures(const QByteArray& file, const QByteArray& text, const QString& dir,
-                     LegacyContent& c) {
-    static const struct {
-        const char* name;
-        char pathPrefix;
-    } kPictures[4] = {{"tmpfront", 'f'}, {"tmpback", 'b'}, {"tmpstretch", 's'}, {"tmpdisc", 'd'}};
+// The pictures the file embeds, with the extensions their image path tags name. A picture
+// beyond what one item record holds could not be saved and is left out.
+void ReadPictures(const QByteArray& file, const QByteArray& text, LegacyContent& c) {
+    static constexpr char kPathPrefix[4] = {'f', 'b', 's', 'd'};
     for (int i = 0; i < 4; ++i) {
-        const QByteArray bytes = PictureBytes(file, i + 1);
-        // A picture beyond what one item record holds could not be saved; leave it out.
-        if (bytes.isEmpty() || bytes.size() >= qsizetype{kMaxRecordSize}) continue;
-        PictureFile& p = c.pictures[static_cast<std::size_t>(i)];
+        const std::optional<QByteArray> bytes = PictureBytes(file, i + 1);
+        PictureData& p = c.pictures[static_cast<std::size_t>(i)];
+        p.present = bytes.has_value();
+        if (!bytes || bytes->size() >= qsizetype{kMaxRecordSize}) continue;
+        p.bytes.assign(bytes->begin(), bytes->end());
         p.extension =
-            PictureExtension(TagValue(text, Tag(kPictures[i].pathPrefix, "ImagePath").constData()));
-        p.path = dir + QLatin1Char('/') + QLatin1String(kPictures[i].name) + QLatin1Char('.') +
-                 p.extension;
-        QFile out(p.path);
-        p.present = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    out.write(bytes) == bytes.size() && out.flush();
+            PictureExtension(TagValue(text, Tag(kPathPrefix[i], "ImagePath").constData()));
     }
 }
 
 } // namespace
 
-QByteArray TextPart(const QByteArray& file, bool* hasEnd) {
+std::optional<QByteArray> TextPart(const QByteArray& file) {
     const qsizetype nul = file.indexOf('\0');
-    const QByteArray text = nul < 0 ? file : file.left(nul);
+    const QByteArrayView text = nul < 0 ? QByteArrayView(file) : QByteArrayView(file).first(nul);
     const qsizetype end = text.indexOf(kEnd);
-    if (hasEnd) *hasEnd = end >= 0;
-    return end < 0 ? QByteArray() : text.left(end);
+    if (end < 0) return std::nullopt;
+    return text.first(end).toByteArray();
 }
 
 QByteArray TagValue(const QByteArray& text, const char* name) {
@@ -442,15 +430,15 @@ QByteArray TagValue(const QByteArray& text, const char* name) {
     return text.mid(start, end - start);
 }
 
-QByteArray PictureBytes(const QByteArray& file, int n) {
-    if (n < 1 || n > 4) return {};
+std::optional<QByteArray> PictureBytes(const QByteArray& file, int n) {
+    if (n < 1 || n > 4) return std::nullopt;
     const QByteArray open = "[IMAGE" + QByteArray::number(n) + "]";
     const QByteArray close = "[ENDIMAGE" + QByteArray::number(n) + "]";
     const qsizetype at = file.indexOf(open);
-    if (at < 0) return {};
+    if (at < 0) return std::nullopt;
     const qsizetype start = at + open.size();
     const qsizetype end = file.indexOf(close, start);
-    if (end < 0) return {};
+    if (end < 0) return std::nullopt;
     return file.mid(start, end - start);
 }
 
@@ -498,15 +486,13 @@ QString PictureExtension(const QByteArray& imagePath) {
     return plain ? QString::fromLatin1(ext) : QStringLiteral("tmp");
 }
 
-bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) {
-    bool hasEnd = false;
-    const QByteArray text = TextPart(file, &hasEnd);
-    if (!hasEnd) {
-        if (reason)
-            *reason = QStringLiteral("The file is incomplete: its text has no closing [END] mark.");
-        return false;
-    }
-    LabelContext& context = doc.Context();
+Result<PageList> BuildPages(const QByteArray& file, LabelContext& context) {
+    const std::optional<QByteArray> found = TextPart(file);
+    if (!found)
+        return Failure(
+            QStringLiteral("The file is incomplete: its text has no closing [END] mark."),
+            Failure::Kind::Damaged);
+    const QByteArray& text = *found;
     const QByteArray coverType = TagValue(text, "covertype");
     if (!coverType.trimmed().isEmpty())
         context.SetCurrentLabelType(
@@ -521,19 +507,11 @@ bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) 
     c.frontSpine = TagValue(text, "frontCoverSpineText");
     c.backSpine = TagValue(text, "backCoverSpineText");
     c.printOverInnerCircle = TagValue(text, "printOverInnerCircleDisc");
+    ReadPictures(file, text, c);
 
-    // Pictures go to a private folder that only lives while the items read them: the items
-    // keep the bytes, so nothing is left behind.
-    QTemporaryDir pictureDir(apppaths::UserCacheDir() + QStringLiteral("/legacy-XXXXXX"));
-    if (pictureDir.isValid()) ExtractPictures(file, text, pictureDir.path(), c);
-
-    if (!doc.CreatePagesForLabelType()) {
-        if (reason) *reason = QStringLiteral("The pages of the label could not be created.");
-        return false;
-    }
+    PageList pages = MakePagesForLabelType(type, context);
     QImage surface(8, 8, QImage::Format_RGB32);
     DeviceContext dc(surface);
-    auto& pages = doc.Pages();
     if (!pages.empty()) FillDisc(*pages[0], c, context, dc);
     if (pages.size() >= 2) {
         CoverPage& page = *pages[1];
@@ -554,7 +532,19 @@ bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) 
         page.ApplyTemplate(page.coverSide, context.TemplateById(2));
         FillFrontCover(page, c, dc);
     }
-    return true;
+    return pages;
+}
+
+Result<QByteArray> ReadLegacyFile(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return Failure(in.errorString(), Failure::Kind::CannotOpen);
+    if (in.size() > kMaxLegacyFileBytes)
+        return Failure(QStringLiteral("The file is too large for a label."),
+                       Failure::Kind::Damaged);
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return Failure(in.errorString(), Failure::Kind::CannotOpen);
+    return bytes;
 }
 
 } // namespace legacylabel
@@ -562,40 +552,29 @@ bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) 
 bool IsLegacyLabelFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    // Only the bytes before the first NUL count; reading stops there, so a large current
-    // label file costs one small read.
+    // The four marks lie in the text part at the start of the file, and only the bytes
+    // before the first NUL count: reading stops there or at the probe limit, so a current
+    // label file costs one small read and a large file of any kind a bounded one.
     QByteArray text;
     constexpr qint64 kChunk = 64 * 1024;
-    for (;;) {
-        const QByteArray chunk = file.read(kChunk);
+    while (text.size() < legacylabel::kProbeBytes) {
+        const QByteArray chunk =
+            file.read(std::min(kChunk, legacylabel::kProbeBytes - text.size()));
         if (chunk.isEmpty()) break;
         const qsizetype nul = chunk.indexOf('\0');
         text += nul < 0 ? chunk : chunk.left(nul);
-        if (nul >= 0 || text.size() > legacylabel::kMaxLegacyFileBytes) break;
+        if (nul >= 0) break;
     }
     return text.contains(legacylabel::kBegin) && text.contains(legacylabel::kCoverTypeOpen) &&
            text.contains(legacylabel::kCoverTypeClose) && text.contains(legacylabel::kEnd);
 }
 
-bool ConvertLegacyLabel(const QString& source, const QString& target, LabelContext& context,
-                        QString* reason) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (reason) *reason = in.errorString();
-        return false;
-    }
-    if (in.size() > legacylabel::kMaxLegacyFileBytes) {
-        if (reason) *reason = QStringLiteral("The file is too large for a label.");
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        if (reason) *reason = in.errorString();
-        return false;
-    }
-    CVellumarkDoc doc(context);
-    if (!legacylabel::BuildDocument(bytes, doc, reason)) return false;
-    return doc.WriteLabelFile(target, reason);
+Result<> ConvertLegacyLabel(const QString& source, const QString& target, LabelContext& context) {
+    const Result<QByteArray> bytes = legacylabel::ReadLegacyFile(source);
+    if (!bytes) return bytes.GetFailure();
+    const Result<PageList> pages = legacylabel::BuildPages(*bytes, context);
+    if (!pages) return pages.GetFailure();
+    return labelfile::WriteFile(target, *pages);
 }
 
 QString ConvertedFileName(const QString& source) {

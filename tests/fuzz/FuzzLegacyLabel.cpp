@@ -1,7 +1,8 @@
 // libFuzzer entry point for converting an older tagged label file. Besides the sanitizers'
 // checks: a conversion succeeds exactly when the text has its "[END]" mark, the file it
 // writes always opens again, and a failed one writes nothing and says why.
-#include "model/CVellumarkDoc.h"
+#include "model/LabelContext.h"
+#include "model/LabelFile.h"
 #include "model/LegacyLabel.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
 
@@ -60,22 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     QFile::remove(gSetup->target);
 
-    bool hasEnd = false;
-    legacylabel::TextPart(bytes, &hasEnd);
+    const bool hasEnd = legacylabel::TextPart(bytes).has_value();
     CatalogueLabelContext context(gSetup->catalogue, StandardCd);
-    QString reason;
-    const bool converted = ConvertLegacyLabel(gSetup->source, gSetup->target, context, &reason);
-    Check(converted == hasEnd);
+    const Result<> converted = ConvertLegacyLabel(gSetup->source, gSetup->target, context);
+    Check(converted.Ok() == hasEnd);
     if (!converted) {
-        Check(!reason.isEmpty());
+        Check(!converted.Error().isEmpty());
         Check(!QFile::exists(gSetup->target));
         return 0;
     }
     Check(context.CurrentLabelType() >= StandardCd && context.CurrentLabelType() <= SlimlineDvd);
-    CVellumarkDoc doc(context);
-    Check(doc.ReadLabelFile(gSetup->target) == CVellumarkDoc::ReadResult::Ok);
-    Check(doc.Pages().size() >= 2);
-    for (const auto& page : doc.Pages()) {
+    const Result<PageList> pages = labelfile::ReadFile(gSetup->target, context.TemplateById(1));
+    Check(pages.Ok());
+    Check(pages->size() >= 2);
+    for (const auto& page : *pages) {
         const std::int32_t list = page->trackListIndex;
         Check(list == -1 || (list >= 0 && static_cast<std::size_t>(list) < page->items.size()));
     }

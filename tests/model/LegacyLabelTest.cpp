@@ -44,10 +44,10 @@ struct LegacyFixture : testing::Test {
 
     // Converts a file and reads the result back into doc.
     void ConvertAndRead(const QString& source) {
-        QString reason;
-        ASSERT_TRUE(ConvertLegacyLabel(source, Target(), context, &reason)) << reason.toStdString();
-        ASSERT_EQ(doc.ReadLabelFile(Target(), &reason), CVellumarkDoc::ReadResult::Ok)
-            << reason.toStdString();
+        const Result<> converted = ConvertLegacyLabel(source, Target(), context);
+        ASSERT_TRUE(converted) << converted.Error().toStdString();
+        const Result<> read = doc.ReadLabelFile(Target());
+        ASSERT_TRUE(read) << read.Error().toStdString();
     }
     void ConvertBytes(const QByteArray& legacy) {
         const QString source = dir.filePath(QStringLiteral("source.legacy"));
@@ -143,10 +143,11 @@ TEST(LegacyTags, ValuesPicturesAndFieldsStayWithinTheirMarks) {
     EXPECT_EQ(Bytes(TagValue(text, "c")), "");
     EXPECT_EQ(Bytes(TagValue(text, "missing")), "");
     // A closing picture tag before the opening one is not a picture.
-    EXPECT_EQ(Bytes(PictureBytes("[ENDIMAGE1]abc[IMAGE1]", 1)), "");
-    EXPECT_EQ(Bytes(PictureBytes(QByteArray("[IMAGE2]\0\1\2[ENDIMAGE2]", 22), 2)),
-              std::string("\0\1\2", 3));
-    EXPECT_EQ(Bytes(PictureBytes("[IMAGE5]x[ENDIMAGE5]", 5)), "");
+    EXPECT_EQ(PictureBytes("[ENDIMAGE1]abc[IMAGE1]", 1), std::nullopt);
+    EXPECT_EQ(PictureBytes(QByteArray("[IMAGE2]\0\1\2[ENDIMAGE2]", 22), 2),
+              QByteArray("\0\1\2", 3));
+    EXPECT_EQ(PictureBytes("[IMAGE3][ENDIMAGE3]", 3), QByteArray());
+    EXPECT_EQ(PictureBytes("[IMAGE5]x[ENDIMAGE5]", 5), std::nullopt);
 
     EXPECT_EQ(DelimFields("[DELIM]a[/DELIM]junk[DELIM][/DELIM][DELIM]c[/DELIM][DELIM]open"),
               (std::vector<QByteArray>{"a", "", "c"}));
@@ -510,17 +511,20 @@ TEST_F(LegacyFixture, PictureTagsOutOfOrderNeverReadPastTheirMarks) {
 
 TEST_F(LegacyFixture, WithoutEndNothingIsWrittenAndAnOlderFileStays) {
     testsupport::WriteAll(Target(), "an older file");
-    QString reason;
-    EXPECT_FALSE(ConvertLegacyLabel(Legacy("no-end.legacy"), Target(), context, &reason));
-    EXPECT_TRUE(reason.contains(QStringLiteral("[END]"))) << reason.toStdString();
+    const Result<> noEnd = ConvertLegacyLabel(Legacy("no-end.legacy"), Target(), context);
+    ASSERT_FALSE(noEnd);
+    EXPECT_TRUE(noEnd.Error().contains(QStringLiteral("[END]"))) << noEnd.Error().toStdString();
+    EXPECT_EQ(noEnd.GetFailure().kind, Failure::Kind::Damaged);
     EXPECT_EQ(testsupport::ReadAll(Target()), QByteArray("an older file"));
 
     const QString fresh = dir.filePath(QStringLiteral("fresh.vlm"));
     EXPECT_FALSE(ConvertLegacyLabel(Legacy("no-end.legacy"), fresh, context));
     EXPECT_FALSE(QFile::exists(fresh));
-    EXPECT_FALSE(
-        ConvertLegacyLabel(dir.filePath(QStringLiteral("missing")), fresh, context, &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    const Result<> missing =
+        ConvertLegacyLabel(dir.filePath(QStringLiteral("missing")), fresh, context);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.GetFailure().kind, Failure::Kind::CannotOpen);
+    EXPECT_FALSE(missing.Error().isEmpty());
     EXPECT_FALSE(QFile::exists(fresh));
 }
 

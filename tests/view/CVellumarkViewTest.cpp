@@ -42,7 +42,7 @@ struct Project {
     CVellumarkView view;
 
     explicit Project(int labelType) : context(catalogue, labelType), doc(context), view(&doc) {
-        EXPECT_TRUE(doc.CreatePagesForLabelType());
+        doc.CreatePagesForLabelType();
         view.OnInitialUpdate();
     }
     // Shows the first page of a surface; false when the project has none.

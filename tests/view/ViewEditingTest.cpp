@@ -83,7 +83,7 @@ struct Desk {
 
     explicit Desk(int labelType = StandardCd, int side = FrontCover)
         : context(catalogue, labelType), doc(context), view(&doc) {
-        EXPECT_TRUE(doc.CreatePagesForLabelType());
+        doc.CreatePagesForLabelType();
         view.OnInitialUpdate();
         EXPECT_TRUE(Show(side));
         doc.SetModifiedFlag(false);
