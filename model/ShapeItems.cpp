@@ -2,7 +2,9 @@
 
 #include "platform/DeviceContext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -44,6 +46,9 @@ std::pair<std::int64_t, std::int64_t> VisibleSteps(std::int64_t start, int dir, 
 std::int32_t Trunc(double v) {
     return TruncToInt32(v);
 }
+
+// How far beyond the drawable area a filled shape is kept when it is cut down to it.
+constexpr int kCutMargin = 16;
 
 } // namespace
 
@@ -351,8 +356,11 @@ void PolyPointItem::ScaleFromSnapshot(int handle, int x, int y, bool integerMath
                          double current) {
             if (from == f) return current;
             if (integerMath) {
-                const std::int64_t v = Trunc(snap);
-                return static_cast<double>(ClampToInt32(f + (v - f) * (to - f) / (from - f)));
+                // Each factor spans up to 33 bits, so the product needs more than 64.
+                const __int128 v = Trunc(snap);
+                const __int128 scaled = f + (v - f) * (to - f) / (from - f);
+                return static_cast<double>(ClampToInt32(
+                    static_cast<std::int64_t>(std::clamp<__int128>(scaled, INT64_MIN, INT64_MAX))));
             }
             return static_cast<double>(f) + (snap - static_cast<double>(f)) *
                                                 static_cast<double>(to - f) /
@@ -479,13 +487,66 @@ void TriangleItem::DrawEdges(DeviceContext& dc, int dx, int dy) const {
     }
 }
 
+namespace {
+
+// The polygon cut to a rectangle (Sutherland-Hodgman, in doubles, one edge of the box at a
+// time). A polygon inside the box comes back as it is.
+std::vector<Point> CutToBox(const std::vector<Point>& polygon, const Rect& box) {
+    struct Edge {
+        bool vertical; // x = at, else y = at
+        double at;
+        bool keepBelow; // the inside has coordinates <= at
+    };
+    const Edge edges[4] = {{true, double(box.left), false},
+                           {true, double(box.right), true},
+                           {false, double(box.top), false},
+                           {false, double(box.bottom), true}};
+    std::vector<std::pair<double, double>> pts;
+    for (const Point& p : polygon)
+        pts.emplace_back(p.x, p.y);
+    for (const Edge& e : edges) {
+        const auto coord = [&](const std::pair<double, double>& p) {
+            return e.vertical ? p.first : p.second;
+        };
+        const auto inside = [&](const std::pair<double, double>& p) {
+            return e.keepBelow ? coord(p) <= e.at : coord(p) >= e.at;
+        };
+        std::vector<std::pair<double, double>> out;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const auto& a = pts[i];
+            const auto& b = pts[(i + 1) % pts.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) {
+                const double t = (e.at - coord(a)) / (coord(b) - coord(a));
+                const double x = e.vertical ? e.at : a.first + t * (b.first - a.first);
+                const double y = e.vertical ? a.second + t * (b.second - a.second) : e.at;
+                out.emplace_back(x, y);
+            }
+        }
+        pts = std::move(out);
+    }
+    std::vector<Point> cut;
+    for (const auto& [x, y] : pts)
+        cut.push_back({Trunc(std::round(x)), Trunc(std::round(y))});
+    return cut;
+}
+
+} // namespace
+
 void TriangleItem::DrawFilled(DeviceContext& dc) const {
     const Rect box = data_.rect.Normalized();
-    Point corners[3];
+    std::vector<Point> corners(3);
     for (int i = 0; i < 3; ++i)
         corners[i] = {Trunc(data_.points[i].x), Trunc(data_.points[i].y)};
     // The fill stays inside the triangle and, like every other item, inside the page clip.
-    const QRegion shape = regions::Polygon(corners, 3, WINDING).intersected(dc.ClipRegion());
+    // Only the part near the drawable area can show; the region is made from that part, as
+    // one over corners far off the surface would take memory for every row between them.
+    Rect drawable = dc.GetClipBox();
+    drawable.Inflate(kCutMargin, kCutMargin);
+    const std::vector<Point> visible = CutToBox(corners, drawable);
+    const QRegion shape =
+        regions::Polygon(visible.data(), static_cast<int>(visible.size()), WINDING)
+            .intersected(dc.ClipRegion());
 
     const std::int64_t area = std::int64_t{box.Width()} * box.Height();
     if (box.IsEmpty() || area > std::int64_t{dc.Width()} * dc.Height() * 4 + (1 << 20)) {

@@ -2,6 +2,7 @@
 // Plain value types with the byte layouts that label files and templates rely on.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 using COLORREF = std::uint32_t; // 0x00BBGGRR
 
@@ -25,15 +26,25 @@ struct Point {
     friend constexpr bool operator==(const Point&, const Point&) = default;
 };
 
-// Right and bottom edges are exclusive, as in GDI.
+// Narrowing that saturates instead of wrapping or invoking undefined behaviour: file and
+// catalogue values are untrusted, and geometry arithmetic must not overflow on them.
+constexpr std::int32_t ClampToInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+// Truncates toward zero; NaN gives 0, out-of-range values the nearest limit.
+std::int32_t TruncToInt32(double v);
+
+// Right and bottom edges are exclusive, as in GDI. Rectangles come from files and may be
+// damaged: sizes and moves are computed wide and saturate at the 32-bit limits.
 struct Rect {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
-    constexpr std::int32_t Width() const { return right - left; }
-    constexpr std::int32_t Height() const { return bottom - top; }
+    constexpr std::int32_t Width() const { return ClampToInt32(std::int64_t{right} - left); }
+    constexpr std::int32_t Height() const { return ClampToInt32(std::int64_t{bottom} - top); }
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
     constexpr Rect Normalized() const {
         return {std::min(left, right), std::min(top, bottom), std::max(left, right),
@@ -43,16 +54,16 @@ struct Rect {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
     constexpr void Offset(std::int32_t dx, std::int32_t dy) {
-        left += dx;
-        right += dx;
-        top += dy;
-        bottom += dy;
+        left = ClampToInt32(std::int64_t{left} + dx);
+        right = ClampToInt32(std::int64_t{right} + dx);
+        top = ClampToInt32(std::int64_t{top} + dy);
+        bottom = ClampToInt32(std::int64_t{bottom} + dy);
     }
     constexpr void Inflate(std::int32_t dx, std::int32_t dy) {
-        left -= dx;
-        right += dx;
-        top -= dy;
-        bottom += dy;
+        left = ClampToInt32(std::int64_t{left} - dx);
+        right = ClampToInt32(std::int64_t{right} + dx);
+        top = ClampToInt32(std::int64_t{top} - dy);
+        bottom = ClampToInt32(std::int64_t{bottom} + dy);
     }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
@@ -60,12 +71,6 @@ struct Rect {
 constexpr bool PtInRect(const Rect& r, Point p) {
     return r.Contains(p);
 }
-
-// Narrowing that saturates instead of wrapping or invoking undefined behaviour: file and
-// catalogue values are untrusted, and geometry arithmetic must not overflow on them.
-std::int32_t ClampToInt32(std::int64_t v);
-// Truncates toward zero; NaN gives 0, out-of-range values the nearest limit.
-std::int32_t TruncToInt32(double v);
 
 // (a * b) / c with a 64-bit intermediate, rounded half away from zero; -1 when c is 0
 // or the result does not fit in 32 bits.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -244,6 +245,37 @@ TEST(ShapeItems, TriangleScalesInWholeUnits) {
     EXPECT_EQ(tri.Data().points[2], (ItemPoint{1, 4})); // 1 * 4 / 3 truncated
     EXPECT_EQ(pen.Data().points[2].x, 4.0 / 3.0);       // the stroke keeps fractions
     EXPECT_EQ(tri.Data().points[1], (ItemPoint{4, 0}));
+}
+
+TEST(ShapeItems, TrianglesSpanningTheWholeCoordinateRangeStayDefined) {
+    // A damaged file can put corners at the far ends of the 32-bit range.
+    constexpr int lo = INT_MIN, hi = INT_MAX;
+    TriangleItem tri(lo, lo, kBlack, kBlue);
+    tri.Resize(0, hi, lo);
+    tri.Resize(0, hi, hi);
+    ASSERT_EQ(tri.GetRect(), (Rect{lo, lo, hi, hi}));
+    EXPECT_TRUE(tri.HitTest(0, 0));
+    EXPECT_TRUE(tri.HitTest(hi - 1, lo));
+
+    // Filled on a small surface: its long edge runs along the surface's diagonal, the fill
+    // above it and nothing below.
+    QImage img = Surface(8, 8);
+    DeviceContext dc(img);
+    tri.Draw(dc, false);
+    tri.Draw(dc, true);
+    EXPECT_EQ(dc.GetPixel(6, 1), kBlue);
+    EXPECT_EQ(dc.GetPixel(4, 4), kBlack);
+    EXPECT_EQ(dc.GetPixel(1, 6), kWhite);
+
+    // Dragging a corner from one end of the range to the other scales in wide integers:
+    // the far corner lands on the dragged edge, saturated, and the fixed one stays.
+    tri.BeginReshape();
+    tri.Resize(3, lo, hi);
+    tri.Resize(3, hi, hi);
+    const auto& pts = tri.Data().points;
+    EXPECT_EQ(pts[0], (ItemPoint{lo, lo}));
+    EXPECT_EQ(pts[1], (ItemPoint{hi, lo})); // hi + (hi - lo) would be 2^32 - 2
+    EXPECT_EQ(pts[2], (ItemPoint{hi, hi}));
 }
 
 TEST(ShapeItems, TrianglePendingEdgeAndOffset) {
