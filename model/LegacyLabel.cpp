@@ -283,10 +283,19 @@ struct LegacyContent {
 
 enum Picture { FrontPicture = 0, BackPicture = 1, StretchedPicture = 2, DiscPicture = 3 };
 
-// A page with a single spine carries one spine text: the front one, or the back one when
-// the file has no front spine text.
-const QByteArray& SingleSpineText(const LegacyContent& c) {
-    return c.frontSpine.isEmpty() ? c.backSpine : c.frontSpine;
+// Both spine texts on a page with a single spine (slimline insert, DVD wraps), reading
+// downwards: the front one in the upper half of the spine and the back one in the lower
+// half, or a lone text in the middle.
+void AddSpineTextsOnOneSpine(CoverPage& page, DeviceContext& dc, const LegacyContent& c, int cx,
+                             int top, int bottom) {
+    const int length = bottom - top;
+    const int upper = top + length / 4, middle = top + length / 2, lower = top + 3 * length / 4;
+    const bool front = !c.frontSpine.isEmpty(), back = !c.backSpine.isEmpty();
+    AddSpineText(page, dc, c.frontSpine, c.back.textColor, -90.0, cx,
+                 front && !back ? middle : upper);
+    AddSpineText(page, dc, c.backSpine, c.back.textColor, -90.0, cx,
+                 back && !front ? middle : lower);
+    page.spineTextsCreated = 1;
 }
 
 void FillDisc(CoverPage& page, const LegacyContent& c, LabelContext& context, DeviceContext& dc) {
@@ -362,8 +371,7 @@ void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& 
     AddPicture(page, c.pictures[FrontPicture], ox + sw, 0, w, h);
     PlaceBackTexts(page, dc, {cx, 0, ox, h}, c.back);
     PlaceFrontTexts(page, dc, {ox + sw, 0, w, h}, c.front);
-    AddSpineText(page, dc, SingleSpineText(c), c.back.textColor, -90.0, ox + sw / 2, sh / 2);
-    page.spineTextsCreated = 1;
+    AddSpineTextsOnOneSpine(page, dc, c, ox + sw / 2, 0, sh);
 }
 
 // DVD case wraps: back half on the left, the spine in the middle, front half on the right.
@@ -378,8 +386,7 @@ void FillCaseWrap(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     }
     PlaceBackTexts(page, dc, {0, 0, w / 2 - s / 2, h}, c.back);
     PlaceFrontTexts(page, dc, {w / 2 + s / 2, 0, w, h}, c.front);
-    AddSpineText(page, dc, SingleSpineText(c), c.back.textColor, -90.0, w / 2, sh / 2);
-    page.spineTextsCreated = 1;
+    AddSpineTextsOnOneSpine(page, dc, c, w / 2, 0, sh);
 }
 
 std::int32_t LabelTypeOfCoverType(std::int32_t coverType, std::int32_t current) {

@@ -396,12 +396,14 @@ TEST_F(LegacyFixture, SlimlineInsertSplitsIntoBackFlapSpineAndFrontPanel) {
     EXPECT_EQ(frontTitle->GetRect().left, frontBody->GetRect().left);
     EXPECT_LE(frontTitle->GetRect().bottom, frontBody->GetRect().top);
 
-    // One spine: the back spine text, since the front one is empty.
+    // One spine with both spine texts; the front one is empty, so the back one has the
+    // middle of the spine.
     const auto spines = SpineTexts(insert);
-    ASSERT_EQ(spines.size(), 1u);
-    EXPECT_EQ(spines[0]->Data().text, "SLIM SPINE");
-    EXPECT_LE(std::abs(CentreX(spines[0]->GetRect()) - (ox + sw / 2)), 1);
-    EXPECT_LE(std::abs(CentreY(spines[0]->GetRect()) - insert.design.spineHeight / 2), 1);
+    ASSERT_EQ(spines.size(), 2u);
+    EXPECT_EQ(spines[0]->Data().text, "");
+    EXPECT_EQ(spines[1]->Data().text, "SLIM SPINE");
+    EXPECT_LE(std::abs(CentreX(spines[1]->GetRect()) - (ox + sw / 2)), 1);
+    EXPECT_LE(std::abs(CentreY(spines[1]->GetRect()) - insert.design.spineHeight / 2), 1);
 }
 
 TEST_F(LegacyFixture, DvdWrapPutsBackLeftAndFrontRightOfTheSpine) {
@@ -440,10 +442,38 @@ TEST_F(LegacyFixture, DvdWrapPutsBackLeftAndFrontRightOfTheSpine) {
     EXPECT_TRUE(Inside(list.GetRect(), 0, w / 2 - s / 2));
 
     const auto spines = SpineTexts(wrap);
-    ASSERT_EQ(spines.size(), 1u);
+    ASSERT_EQ(spines.size(), 2u);
     EXPECT_EQ(spines[0]->Data().text, "FEATURE");
-    EXPECT_EQ(spines[0]->Data().rotation, -90.0);
-    EXPECT_LE(std::abs(CentreX(spines[0]->GetRect()) - w / 2), 1);
+    EXPECT_EQ(spines[1]->Data().text, "BACK SPINE");
+}
+
+TEST_F(LegacyFixture, PagesWithOneSpineKeepBothSpineTexts) {
+    for (const char* coverType : {"4", "2", "5"}) {
+        SCOPED_TRACE(coverType);
+        ConvertBytes(QByteArray("[BEGIN][covertype]") + coverType +
+                     "[ENDcovertype][frontCoverSpineText]FRONT SPINE[ENDfrontCoverSpineText]"
+                     "[backCoverSpineText]BACK SPINE[ENDbackCoverSpineText][END]");
+        const CoverPage& page = Page(1);
+        const int sh = page.design.spineHeight;
+        const int spineCentre = page.coverSide == SlimlineCdInsert
+                                    ? page.design.spineOffsetX + page.design.spineWidth / 2
+                                    : page.design.width / 2;
+        ASSERT_EQ(SpineTexts(page).size(), 2u);
+        const LabelItem* front = TextItemWith(page, "FRONT SPINE");
+        const LabelItem* back = TextItemWith(page, "BACK SPINE");
+        ASSERT_TRUE(front && back);
+        for (const LabelItem* s : {front, back}) {
+            const Rect r = s->GetRect();
+            EXPECT_EQ(s->Data().rotation, -90.0);
+            EXPECT_GT(r.Height(), r.Width()); // reads along the spine
+            EXPECT_LE(std::abs(CentreX(r) - spineCentre), 1);
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.bottom, sh);
+        }
+        // One above the other, not on top of each other.
+        EXPECT_LE(front->GetRect().bottom, back->GetRect().top);
+        EXPECT_EQ(page.spineTextsCreated, 1);
+    }
 }
 
 TEST_F(LegacyFixture, StretchedPictureCoversTheWholeSlimDvdWrap) {
