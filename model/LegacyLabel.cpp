@@ -62,27 +62,18 @@ bool EqualsWord(const QByteArray& v, const char* word) {
     return v.trimmed().compare(word, Qt::CaseInsensitive) == 0;
 }
 
-// Font flags are false only when written "FALSE"; a missing tag leaves the flag off rather
-// than turning every effect on.
-std::uint8_t FontFlag(const QByteArray& v) {
-    return !v.trimmed().isEmpty() && !EqualsWord(v, "FALSE") ? 1 : 0;
-}
-
-// A missing border flag keeps the new page's default (border shown).
-std::int32_t BorderFlag(const QByteArray& v, std::int32_t fallback) {
-    if (v.trimmed().isEmpty()) return fallback;
+// Border and font flags are false only when written "FALSE"; anything else, a missing
+// value included, is true.
+std::int32_t Flag(const QByteArray& v) {
     return EqualsWord(v, "FALSE") ? 0 : 1;
 }
 
-// The inner-circle flag is false when "0"; a missing one keeps the default (hole left).
-std::int32_t InnerCircleFlag(const QByteArray& v, std::int32_t fallback) {
-    if (v.trimmed().isEmpty()) return fallback;
+// The inner-circle flag is false only when "0".
+std::int32_t InnerCircleFlag(const QByteArray& v) {
     return v.trimmed() == "0" ? 0 : 1;
 }
 
-// A missing colour is white for backgrounds (no rectangle), black for text.
-COLORREF ParseColour(const QByteArray& v, COLORREF fallback) {
-    if (v.trimmed().isEmpty()) return fallback;
+COLORREF ParseColour(const QByteArray& v) {
     return static_cast<COLORREF>(ParseInt(v)) & 0x00FFFFFFu;
 }
 
@@ -107,29 +98,38 @@ struct Surface {
     std::int32_t showBorder = 1;
 };
 
+// Only the disc has defaults for empty values: a white background, "Arial", a height of
+// -18 and no font effects. Empty front and back values read as any other value does: a
+// background of 0 (black), an empty face, a height of 0 and every effect on.
 Surface ReadSurface(const QByteArray& text, char p, double heightScale) {
+    const bool disc = p == 'd';
     const auto value = [&](const char* name) { return TagValue(text, Tag(p, name).constData()); };
     Surface s;
     s.title = value("CoverTitle");
     s.body = value("CoverText");
-    s.textColor = ParseColour(value("CoverTextColor"), 0);
-    s.background = ParseColour(value("BGColor"), kWhite);
+    s.textColor = ParseColour(value("CoverTextColor"));
+    const QByteArray background = value("BGColor");
+    s.background = disc && background.isEmpty() ? kWhite : ParseColour(background);
     s.alignment = ParseAlignment(value("CoverAlign"));
-    s.showBorder = BorderFlag(value("ShowBorder"), 1);
+    s.showBorder = Flag(value("ShowBorder"));
 
-    // Heights were stored for the older program's screen; 0.72 turns them into the points
-    // that text items keep. An empty value gets the disc's default for every surface.
     const QByteArray face = value("CoverTextFontFace");
-    s.font.SetFaceName(face.isEmpty() ? std::string("Arial") : face.toStdString());
+    s.font.SetFaceName(disc && face.isEmpty() ? std::string("Arial") : face.toStdString());
+    // Heights were stored for the older program's screen; 0.72 turns them into the points
+    // that text items keep.
     const QByteArray h = value("CoverTextFontHeight");
-    const std::int32_t stored = h.trimmed().isEmpty() ? -18 : ParseInt(h);
+    const std::int32_t stored = disc && h.isEmpty() ? -18 : ParseInt(h);
     std::int32_t height = TruncToInt32(stored * 0.72);
     if (heightScale != 1.0) height = TruncToInt32(height * heightScale);
     s.font.lfHeight = std::clamp(height, -kMaxFontHeight, kMaxFontHeight);
     s.font.lfWeight = std::clamp(ParseInt(value("CoverTextFontWeight")), 0, 1000);
-    s.font.lfItalic = FontFlag(value("CoverTextFontItalic"));
-    s.font.lfUnderline = FontFlag(value("CoverTextFontUnderline"));
-    s.font.lfStrikeOut = FontFlag(value("CoverTextFontStrikeout"));
+    const auto effect = [&](const char* name) {
+        const QByteArray v = value(name);
+        return static_cast<std::uint8_t>(disc && v.isEmpty() ? 0 : Flag(v));
+    };
+    s.font.lfItalic = effect("CoverTextFontItalic");
+    s.font.lfUnderline = effect("CoverTextFontUnderline");
+    s.font.lfStrikeOut = effect("CoverTextFontStrikeout");
     return s;
 }
 
@@ -300,7 +300,7 @@ void AddSpineTextsOnOneSpine(CoverPage& page, DeviceContext& dc, const LegacyCon
 
 void FillDisc(CoverPage& page, const LegacyContent& c, LabelContext& context, DeviceContext& dc) {
     page.ApplyTemplate(page.coverSide, context.TemplateById(1));
-    page.printOverInnerCircle = InnerCircleFlag(c.printOverInnerCircle, page.printOverInnerCircle);
+    page.printOverInnerCircle = InnerCircleFlag(c.printOverInnerCircle);
     page.showBorder = c.disc.showBorder;
     AddBackground(page, c.disc.background);
     AddWholePagePicture(page, c.pictures[DiscPicture]);

@@ -479,6 +479,10 @@ TEST_F(LegacyFixture, PagesWithOneSpineKeepBothSpineTexts) {
 TEST_F(LegacyFixture, StretchedPictureCoversTheWholeSlimDvdWrap) {
     ConvertAndRead(Legacy("slim-dvd.legacy"));
     const CoverPage& wrap = Page(1);
+    // The file has no back background: colour 0, a black rectangle under everything.
+    ASSERT_FALSE(wrap.items.empty());
+    EXPECT_EQ(wrap.items[0]->GetKind(), static_cast<std::int32_t>(ItemKind::Rectangle));
+    EXPECT_EQ(wrap.items[0]->Data().fillColor, 0u);
     const auto pictures = OfKind(wrap, ItemKind::Picture);
     ASSERT_EQ(pictures.size(), 1u); // the back picture is not used beside a stretched one
     EXPECT_EQ(pictures[0]->GetRect(), (Rect{0, 0, wrap.design.width, wrap.design.height}));
@@ -486,15 +490,53 @@ TEST_F(LegacyFixture, StretchedPictureCoversTheWholeSlimDvdWrap) {
     const LabelItem* backTitle = TextItemWith(wrap, "Slim DVD");
     ASSERT_TRUE(backTitle);
     EXPECT_EQ(backTitle->Data().font.lfHeight, -13); // trunc(trunc(-30 x 0.72) x 0.65)
-    // Surfaces without font tags get the disc's defaults and no effects.
-    const LabelItem* frontTitle = TextItemWith(wrap, "Slim DVD Front");
-    ASSERT_TRUE(frontTitle);
-    EXPECT_EQ(frontTitle->Data().font.FaceName(), "Arial");
-    EXPECT_EQ(frontTitle->Data().font.lfHeight, -12);
-    EXPECT_EQ(frontTitle->Data().font.lfItalic + frontTitle->Data().font.lfUnderline +
-                  frontTitle->Data().font.lfStrikeOut,
-              0);
-    EXPECT_TRUE(OfKind(wrap, ItemKind::Rectangle).empty());
+    EXPECT_TRUE(TextItemWith(wrap, "Slim DVD Front"));
+}
+
+TEST_F(LegacyFixture, EmptyTagsReadAsTheirValuesAndOnlyTheDiscHasDefaults) {
+    // Every value tag present but empty, for a standard CD with a title on each surface.
+    QByteArray file = "[BEGIN][covertype]1[ENDcovertype][printOverInnerCircleDisc]"
+                      "[ENDprintOverInnerCircleDisc]";
+    for (const char* p : {"f", "b", "d"}) {
+        file += QByteArray("[") + p + "CoverTitle]T" + p + "[END" + p + "CoverTitle]";
+        for (const char* tag : {"BGColor", "ShowBorder", "CoverTextColor", "CoverTextFontFace",
+                                "CoverTextFontHeight", "CoverTextFontWeight", "CoverTextFontItalic",
+                                "CoverTextFontUnderline", "CoverTextFontStrikeout"})
+            file += QByteArray("[") + p + tag + "][END" + p + tag + "]";
+    }
+    ConvertBytes(file + "[END]");
+
+    // The disc: a white background (no rectangle), "Arial", -18 scaled, no effects; an
+    // empty inner-circle flag is not "0", so the design covers the hole.
+    const CoverPage& disc = Page(0);
+    EXPECT_EQ(disc.printOverInnerCircle, 1);
+    EXPECT_EQ(disc.showBorder, 1);
+    EXPECT_TRUE(OfKind(disc, ItemKind::Rectangle).empty());
+    const LogFont& discFont = TextItemWith(disc, "Td")->Data().font;
+    EXPECT_EQ(discFont.FaceName(), "Arial");
+    EXPECT_EQ(discFont.lfHeight, -12);
+    EXPECT_EQ(discFont.lfItalic + discFont.lfUnderline + discFont.lfStrikeOut, 0);
+
+    // Front and back: a background of colour 0 (a black rectangle first), an empty face, a
+    // height of 0, and every effect on, since an empty flag is not "FALSE".
+    for (const auto& [page, title] : {std::pair{2, "Tf"}, std::pair{1, "Tb"}}) {
+        SCOPED_TRACE(title);
+        const CoverPage& cover = Page(static_cast<std::size_t>(page));
+        EXPECT_EQ(cover.showBorder, 1);
+        ASSERT_FALSE(cover.items.empty());
+        EXPECT_EQ(cover.items[0]->GetKind(), static_cast<std::int32_t>(ItemKind::Rectangle));
+        EXPECT_EQ(cover.items[0]->Data().fillColor, 0u);
+        EXPECT_EQ(cover.items[0]->GetRect(), (Rect{0, 0, cover.design.width, cover.design.height}));
+        const LabelItem* text = TextItemWith(cover, title);
+        ASSERT_TRUE(text);
+        const LogFont& font = text->Data().font;
+        EXPECT_EQ(font.FaceName(), "");
+        EXPECT_EQ(font.lfHeight, 0);
+        EXPECT_EQ(font.lfWeight, 0);
+        EXPECT_EQ(font.lfItalic, 1);
+        EXPECT_EQ(font.lfUnderline, 1);
+        EXPECT_EQ(font.lfStrikeOut, 1);
+    }
 }
 
 TEST_F(LegacyFixture, SevenFieldsFillTwoRowsAndTheNumberOfAThird) {
