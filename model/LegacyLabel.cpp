@@ -307,8 +307,7 @@ void FillDisc(CoverPage& page, const LegacyContent& c, LabelContext& context, De
     // Disc texts are always centred: the title one title-height below the top edge, the
     // body straight under it.
     TextItem* title = AddText(page, dc, c.disc.title, c.disc.font, c.disc.textColor, 1);
-    TextItem* body =
-        AddText(page, dc, JoinDelimGroups(c.disc.body), c.disc.font, c.disc.textColor, 1);
+    TextItem* body = AddText(page, dc, c.disc.body, c.disc.font, c.disc.textColor, 1);
     const int w = page.design.width;
     const int titleHeight = title ? title->GetRect().Height() : 0;
     if (title) {
@@ -346,16 +345,14 @@ void FillBackCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     page.spineTextsCreated = 1;
 }
 
-void PlaceFrontTexts(CoverPage& page, DeviceContext& dc, const Panel& panel, const Surface& front) {
-    const QByteArray body = JoinDelimGroups(front.body);
-    PlaceTitleAndBody(page, dc, panel, front, &body);
-}
-
+// Standard CD front cover: its body's "[DELIM]" fields become lines, as the older program
+// showed them there.
 void FillFrontCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     page.showBorder = c.front.showBorder;
     AddBackground(page, c.front.background);
     AddWholePagePicture(page, c.pictures[FrontPicture]);
-    PlaceFrontTexts(page, dc, {0, 0, page.design.width, page.design.height}, c.front);
+    const QByteArray body = JoinDelimGroups(c.front.body);
+    PlaceTitleAndBody(page, dc, {0, 0, page.design.width, page.design.height}, c.front, &body);
 }
 
 // Slimline CD insert: the notched back flap on the left, the spine, the front panel on the
@@ -370,7 +367,7 @@ void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& 
     AddWholePagePicture(page, c.pictures[BackPicture]);
     AddPicture(page, c.pictures[FrontPicture], ox + sw, 0, w, h);
     PlaceBackTexts(page, dc, {cx, 0, ox, h}, c.back);
-    PlaceFrontTexts(page, dc, {ox + sw, 0, w, h}, c.front);
+    PlaceTitleAndBody(page, dc, {ox + sw, 0, w, h}, c.front, &c.front.body);
     AddSpineTextsOnOneSpine(page, dc, c, ox + sw / 2, 0, sh);
 }
 
@@ -385,7 +382,7 @@ void FillCaseWrap(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
         AddPicture(page, c.pictures[FrontPicture], w / 2 + s / 2, 0, w, h);
     }
     PlaceBackTexts(page, dc, {0, 0, w / 2 - s / 2, h}, c.back);
-    PlaceFrontTexts(page, dc, {w / 2 + s / 2, 0, w, h}, c.front);
+    PlaceTitleAndBody(page, dc, {w / 2 + s / 2, 0, w, h}, c.front, &c.front.body);
     AddSpineTextsOnOneSpine(page, dc, c, w / 2, 0, sh);
 }
 

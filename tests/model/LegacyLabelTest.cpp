@@ -353,6 +353,28 @@ TEST_F(LegacyFixture, StandardCdFrontCoverJoinsFieldsAndKeepsTextBytes) {
     EXPECT_EQ(front.trackListIndex, -1);
 }
 
+TEST_F(LegacyFixture, FieldsAreJoinedOnTheStandardCdFrontCoverOnly) {
+    const QByteArray fields = "[DELIM]1[/DELIM][DELIM]Pier[/DELIM][DELIM]3:12[/DELIM]";
+    const struct {
+        const char* coverType;
+        std::size_t page;
+        bool joined;
+    } cases[] = {
+        {"1", 2, true},  // standard CD front cover
+        {"4", 1, false}, // slimline insert's front panel
+        {"2", 1, false}, // DVD wrap's front half
+        {"5", 1, false}, // slimline DVD wrap's front half
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coverType);
+        ConvertBytes(QByteArray("[BEGIN][covertype]") + c.coverType + "[ENDcovertype][fCoverText]" +
+                     fields + "[ENDfCoverText][dCoverText]" + fields + "[ENDdCoverText][END]");
+        EXPECT_TRUE(TextItemWith(Page(c.page), c.joined ? "1 Pier 3:12\r" : Bytes(fields)));
+        // The disc's body text never has its fields joined.
+        EXPECT_TRUE(TextItemWith(Page(0), Bytes(fields)));
+    }
+}
+
 TEST_F(LegacyFixture, SlimlineInsertSplitsIntoBackFlapSpineAndFrontPanel) {
     ConvertAndRead(Legacy("slimline-cd.legacy"));
     const CoverPage& disc = Page(0);
@@ -428,7 +450,9 @@ TEST_F(LegacyFixture, DvdWrapPutsBackLeftAndFrontRightOfTheSpine) {
 
     const LabelItem* backTitle = TextItemWith(wrap, "Chapters");
     const LabelItem* frontTitle = TextItemWith(wrap, "Feature");
-    const LabelItem* frontBody = TextItemWith(wrap, "Chapter One 0:00\r");
+    // Fields are joined on a standard CD's front cover only; here they stay as written.
+    const LabelItem* frontBody =
+        TextItemWith(wrap, "[DELIM]Chapter[/DELIM][DELIM]One[/DELIM][DELIM]0:00[/DELIM]");
     ASSERT_TRUE(backTitle && frontTitle && frontBody);
     // DVD back texts are scaled once more: trunc(trunc(20 x 0.72) x 0.65).
     EXPECT_EQ(backTitle->Data().font.lfHeight, 9);
