@@ -194,18 +194,18 @@ void AddBackground(CoverPage& page, COLORREF colour) {
 
 // A picture stretched over the rectangle from (left, top) to (right, bottom); nothing when
 // the picture is missing or does not decode.
-bool AddPicture(CoverPage& page, const PictureData& picture, int left, int top, int right,
+void AddPicture(CoverPage& page, const PictureData& picture, int left, int top, int right,
                 int bottom) {
-    if (!picture.present) return false;
+    if (!picture.present) return;
     auto item = std::make_unique<ImageItem>(0, 0, picture.bytes, picture.extension);
-    if (!item->decodeOk()) return false;
+    if (!item->decodeOk()) return;
     item->Resize(1, left, top);
     item->Resize(3, right, bottom);
-    return Append(page, std::move(item)) != nullptr;
+    Append(page, std::move(item));
 }
 
-bool AddWholePagePicture(CoverPage& page, const PictureData& picture) {
-    return AddPicture(page, picture, 0, 0, page.design.width, page.design.height);
+void AddWholePagePicture(CoverPage& page, const PictureData& picture) {
+    AddPicture(page, picture, 0, 0, page.design.width, page.design.height);
 }
 
 // The title near the top of the panel and the body text under it, each aligned in the
@@ -356,8 +356,7 @@ void FillFrontCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) 
 }
 
 // Slimline CD insert: the notched back flap on the left, the spine, the front panel on the
-// right. The back picture covers the whole insert; a front picture, which the insert has
-// no other place for, covers the front panel.
+// right. The back picture covers the whole insert.
 void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     const int w = page.design.width, h = page.design.height;
     const int sw = page.design.spineWidth, sh = page.design.spineHeight;
@@ -365,19 +364,22 @@ void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& 
     page.showBorder = c.back.showBorder;
     AddBackground(page, c.back.background);
     AddWholePagePicture(page, c.pictures[BackPicture]);
-    AddPicture(page, c.pictures[FrontPicture], ox + sw, 0, w, h);
     PlaceBackTexts(page, dc, {cx, 0, ox, h}, c.back);
     PlaceTitleAndBody(page, dc, {ox + sw, 0, w, h}, c.front, &c.front.body);
     AddSpineTextsOnOneSpine(page, dc, c, ox + sw / 2, 0, sh);
 }
 
 // DVD case wraps: back half on the left, the spine in the middle, front half on the right.
+// A stretched picture in the file covers the whole wrap, even when it does not decode;
+// only without one do the back and front pictures cover their halves.
 void FillCaseWrap(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     const int w = page.design.width, h = page.design.height;
     const int s = page.design.spineWidth, sh = page.design.spineHeight;
     page.showBorder = c.back.showBorder;
     AddBackground(page, c.back.background);
-    if (!AddWholePagePicture(page, c.pictures[StretchedPicture])) {
+    if (c.pictures[StretchedPicture].present) {
+        AddWholePagePicture(page, c.pictures[StretchedPicture]);
+    } else {
         AddPicture(page, c.pictures[BackPicture], 0, 0, w / 2 - s / 2, h);
         AddPicture(page, c.pictures[FrontPicture], w / 2 + s / 2, 0, w, h);
     }

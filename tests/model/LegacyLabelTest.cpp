@@ -394,12 +394,12 @@ TEST_F(LegacyFixture, SlimlineInsertSplitsIntoBackFlapSpineAndFrontPanel) {
     EXPECT_EQ(insert.items[0]->GetKind(), static_cast<std::int32_t>(ItemKind::Rectangle));
     EXPECT_EQ(insert.items[0]->Data().fillColor, 65535u);
 
+    // The back picture covers the whole insert; the file's front picture has no place on
+    // a slimline insert.
     const auto pictures = OfKind(insert, ItemKind::Picture);
-    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0]->GetRect(), (Rect{0, 0, w, h}));
     EXPECT_EQ(pictures[0]->Data().imageBytes, FixtureBytes("back.bmp"));
-    EXPECT_EQ(pictures[1]->GetRect(), (Rect{ox + sw, 0, w, h}));
-    EXPECT_EQ(pictures[1]->Data().imageBytes, FixtureBytes("front.png"));
 
     // Back flap: centred title, the prose body under it.
     const LabelItem* backTitle = TextItemWith(insert, "Slim Back");
@@ -561,6 +561,20 @@ TEST_F(LegacyFixture, EmptyTagsReadAsTheirValuesAndOnlyTheDiscHasDefaults) {
         EXPECT_EQ(font.lfUnderline, 1);
         EXPECT_EQ(font.lfStrikeOut, 1);
     }
+}
+
+TEST_F(LegacyFixture, AStretchedPictureThatDoesNotDecodeLeavesTheWrapWithoutPictures) {
+    const QByteArray front = testsupport::ReadAll(Legacy("front.png"));
+    const QByteArray back = testsupport::ReadAll(Legacy("back.bmp"));
+    const QByteArray halves = "[IMAGE1]" + front + "[ENDIMAGE1][IMAGE2]" + back + "[ENDIMAGE2]";
+    const QByteArray text = "[BEGIN][covertype]2[ENDcovertype][fImagePath]f.png[ENDfImagePath]"
+                            "[bImagePath]b.bmp[ENDbImagePath][sImagePath]s.png[ENDsImagePath][END]";
+    // The stretched picture is there but is no picture: the halves are not used instead.
+    ConvertBytes(text + halves + "[IMAGE3]not a picture[ENDIMAGE3]");
+    EXPECT_TRUE(OfKind(Page(1), ItemKind::Picture).empty());
+    // Without one, the back and front pictures cover their halves.
+    ConvertBytes(text + halves);
+    EXPECT_EQ(OfKind(Page(1), ItemKind::Picture).size(), 2u);
 }
 
 TEST_F(LegacyFixture, SevenFieldsFillTwoRowsAndTheNumberOfAThird) {
