@@ -229,27 +229,22 @@ int PlaceTitleAndBody(CoverPage& page, DeviceContext& dc, const Panel& panel, co
     return y;
 }
 
-// The track listing from the back text's fields, each group of three being number,
-// title and length of one row. Short listings are topped up to the usual thirty numbered
-// rows, so the listing edits like a new one.
+// The track listing from the back text's fields: a new listing (thirty numbered rows)
+// into which each group of three fields is inserted as one row, number, title and length,
+// ahead of the rows already there. The listing keeps its thirty rows.
 void AddTrackList(CoverPage& page, DeviceContext& dc, const Panel& panel, const Surface& back,
                   int top) {
     auto list = std::make_unique<TrackListItem>(0, 0, 0, 0, back.textColor, back.textColor, "");
     list->Data().font = back.font;
     list->Data().alignment = 0;
     list->Data().trackLayout = 1;
-    list->ClearTracks();
     const std::vector<QByteArray> fields = DelimFields(back.body);
-    const auto field = [&](std::size_t i) {
-        return i < fields.size() ? std::string_view(fields[i].constData(),
-                                                    static_cast<std::size_t>(fields[i].size()))
-                                 : std::string_view();
-    };
-    const std::size_t groups = std::min<std::size_t>((fields.size() + 2) / 3, kMaxTrackRows);
-    for (std::size_t g = 0; g < groups; ++g)
-        list->AppendTrack(field(3 * g), field(3 * g + 1), "", "", field(3 * g + 2));
-    for (int row = static_cast<int>(groups); row < TrackListItem::kInitialRows; ++row)
-        list->AppendTrack(std::to_string(row + 1), "", "", "", "");
+    const std::size_t count = std::min<std::size_t>(fields.size(), 3 * std::size_t{kMaxTrackRows});
+    static constexpr int kColumns[3] = {TrackNumber, TrackTitle, TrackLength};
+    for (std::size_t i = 0; i < count; ++i)
+        list->InsertTrackCell(
+            static_cast<int>(i / 3), kColumns[i % 3],
+            std::string_view(fields[i].constData(), static_cast<std::size_t>(fields[i].size())));
 
     const int index = static_cast<int>(page.items.size());
     TrackListItem* raw = Append(page, std::move(list));

@@ -3,6 +3,7 @@
 #include "model/LegacyLabel.h"
 #include "model/CVellumarkDoc.h"
 #include "model/ImageItem.h"
+#include "model/TrackColumns.h"
 #include "model/TrackListItem.h"
 #include "platform/TextCodec.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
@@ -289,7 +290,7 @@ TEST_F(LegacyFixture, StandardCdBackCoverHoldsPictureTitleListingAndBothSpines) 
     EXPECT_EQ(list.Data().trackCount, 30);
     EXPECT_EQ(Row(list, 0), (std::vector<std::string>{"1", "Pier", "3:12"}));
     EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"3", "Gulls", "2:58"}));
-    EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"4", "", ""}));
+    EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"1", "", ""})); // its own first row
     // Measured to its rows, on the back panel below the title.
     const Rect l = list.GetRect();
     EXPECT_GT(l.Height(), 2 * t.Height());
@@ -583,20 +584,29 @@ TEST_F(LegacyFixture, SevenFieldsFillTwoRowsAndTheNumberOfAThird) {
     EXPECT_EQ(Row(list, 0), (std::vector<std::string>{"1", "First", "1:01"}));
     EXPECT_EQ(Row(list, 1), (std::vector<std::string>{"2", "Second", "2:02"}));
     EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"3", "", ""}));
-    EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"4", "", ""}));
-    EXPECT_EQ(Row(list, 29), (std::vector<std::string>{"30", "", ""}));
+    // The cells go into a new listing ahead of its own thirty numbered rows, which move
+    // down and keep their numbers; the listing still has thirty rows.
+    EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"1", "", ""}));
+    EXPECT_EQ(Row(list, 29), (std::vector<std::string>{"27", "", ""}));
     EXPECT_EQ(list.Data().trackCount, 30);
 }
 
-TEST_F(LegacyFixture, ListingsLongerThanThirtyRowsKeepEveryRow) {
+TEST_F(LegacyFixture, ListingsShowThirtyRowsWhateverTheFileHolds) {
     QByteArray fields;
     for (int i = 1; i <= 33; ++i)
         fields += "[DELIM]" + QByteArray::number(i) + "[/DELIM][DELIM]T" + QByteArray::number(i) +
                   "[/DELIM][DELIM]0:" + QByteArray::number(10 + i) + "[/DELIM]";
     ConvertBytes("[BEGIN][covertype]1[ENDcovertype][bCoverText]" + fields + "[ENDbCoverText][END]");
     const TrackListItem& list = Listing(Page(1));
-    EXPECT_EQ(list.Data().trackCount, 33);
-    EXPECT_EQ(Row(list, 32), (std::vector<std::string>{"33", "T33", "0:43"}));
+    EXPECT_EQ(list.Data().trackCount, 30);
+    EXPECT_EQ(Row(list, 29), (std::vector<std::string>{"30", "T30", "0:40"}));
+    EXPECT_EQ(Row(list, 30), (std::vector<std::string>{"", "", ""}));
+    // The cells beyond stay in the columns, ahead of the listing's own thirty rows.
+    const std::vector<std::string> titles =
+        trackcolumns::Cells(list.Data().trackTitles.chars, TrackTitle);
+    ASSERT_EQ(titles.size(), 33u + 30u);
+    EXPECT_EQ(titles[32], "T33");
+    EXPECT_EQ(titles[33], "");
 }
 
 TEST_F(LegacyFixture, PictureTagsOutOfOrderNeverReadPastTheirMarks) {
