@@ -83,8 +83,34 @@ std::int32_t ParseAlignment(const QByteArray& v) {
     return 0;
 }
 
-QByteArray Tag(char prefix, const char* name) {
-    return QByteArray(1, prefix) + name;
+// The value between "[" prefix name "]" and the next "[END" prefix name "]" after it (prefix
+// may be empty). The tags are put together on the stack: a file is read with dozens of
+// them, and each would otherwise cost allocations.
+QByteArray PrefixedTagValue(const QByteArray& text, QByteArrayView prefix, QByteArrayView name) {
+    constexpr qsizetype kMaxName = 48;
+    if (prefix.size() + name.size() > kMaxName) return {};
+    char open[kMaxName + 2], close[kMaxName + 5];
+    qsizetype o = 0, c = 0;
+    const auto put = [](char* out, qsizetype& at, QByteArrayView part) {
+        std::copy(part.begin(), part.end(), out + at);
+        at += part.size();
+    };
+    put(open, o, "[");
+    put(close, c, "[END");
+    for (QByteArrayView part : {prefix, name}) {
+        put(open, o, part);
+        put(close, c, part);
+    }
+    put(open, o, "]");
+    put(close, c, "]");
+    const qsizetype at = text.indexOf(QByteArrayView(open, o));
+    if (at < 0) return {};
+    const qsizetype start = at + o;
+    // The closing tag is looked for after the opening one, so a stray closing tag earlier
+    // in the file cannot give a negative length.
+    const qsizetype end = text.indexOf(QByteArrayView(close, c), start);
+    if (end < 0) return {};
+    return text.mid(start, end - start);
 }
 
 // What the older file says about one surface: f front, b back, d disc.
@@ -103,7 +129,9 @@ struct Surface {
 // background of 0 (black), an empty face, a height of 0 and every effect on.
 Surface ReadSurface(const QByteArray& text, char p, double heightScale) {
     const bool disc = p == 'd';
-    const auto value = [&](const char* name) { return TagValue(text, Tag(p, name).constData()); };
+    const auto value = [&](const char* name) {
+        return PrefixedTagValue(text, QByteArrayView(&p, 1), name);
+    };
     Surface s;
     s.title = value("CoverTitle");
     s.body = value("CoverText");
@@ -184,6 +212,18 @@ TextItem* AddText(CoverPage& page, DeviceContext& dc, const QByteArray& text, co
     item->Data().alignment = alignment;
     item->FitToText(dc);
     return Append(page, std::move(item));
+}
+
+// Moves a fitted text and fits it again where it lands. A fit measures from the box's left
+// and top, so an upright text's box just moves with it; an italic text's slant is taken on
+// its right edge, which the move changes, and a move that ran into the coordinate limits
+// changed the box's size: only then does measuring again give another box.
+void MoveAndFit(TextItem& item, DeviceContext& dc, int dx, int dy) {
+    const Rect before = item.GetRect();
+    item.Offset(dx, dy);
+    const Rect moved = item.GetRect();
+    const bool sameSize = moved.Width() == before.Width() && moved.Height() == before.Height();
+    if (item.Data().font.lfItalic != 0 || !sameSize) item.FitToText(dc);
 }
 
 void AddBackground(CoverPage& page, COLORREF colour) {
@@ -305,14 +345,8 @@ void FillDisc(CoverPage& page, const LegacyContent& c, LabelContext& context, De
     TextItem* body = AddText(page, dc, c.disc.body, c.disc.font, c.disc.textColor, 1);
     const int w = page.design.width;
     const int titleHeight = title ? title->GetRect().Height() : 0;
-    if (title) {
-        title->Offset(w / 2 - title->GetRect().Width() / 2, titleHeight);
-        title->FitToText(dc);
-    }
-    if (body) {
-        body->Offset(w / 2 - body->GetRect().Width() / 2, 2 * titleHeight);
-        body->FitToText(dc);
-    }
+    if (title) MoveAndFit(*title, dc, w / 2 - title->GetRect().Width() / 2, titleHeight);
+    if (body) MoveAndFit(*body, dc, w / 2 - body->GetRect().Width() / 2, 2 * titleHeight);
 }
 
 // The back surface's texts in its panel: the title, then either the body as text (plain
@@ -403,8 +437,8 @@ void ReadPictures(const QByteArray& file, const QByteArray& text, LegacyContent&
         p.present = bytes.has_value();
         if (!bytes || bytes->size() >= qsizetype{kMaxRecordSize}) continue;
         p.bytes.assign(bytes->begin(), bytes->end());
-        p.extension =
-            PictureExtension(TagValue(text, Tag(kPathPrefix[i], "ImagePath").constData()));
+        p.extension = PictureExtension(
+            PrefixedTagValue(text, QByteArrayView(&kPathPrefix[i], 1), "ImagePath"));
     }
 }
 
@@ -419,26 +453,18 @@ std::optional<QByteArray> TextPart(const QByteArray& file) {
 }
 
 QByteArray TagValue(const QByteArray& text, const char* name) {
-    const QByteArray open = QByteArray("[") + name + "]";
-    const QByteArray close = QByteArray("[END") + name + "]";
-    const qsizetype at = text.indexOf(open);
-    if (at < 0) return {};
-    const qsizetype start = at + open.size();
-    // The closing tag is looked for after the opening one, so a stray closing tag earlier
-    // in the file cannot give a negative length.
-    const qsizetype end = text.indexOf(close, start);
-    if (end < 0) return {};
-    return text.mid(start, end - start);
+    return PrefixedTagValue(text, {}, name);
 }
 
 std::optional<QByteArray> PictureBytes(const QByteArray& file, int n) {
     if (n < 1 || n > 4) return std::nullopt;
-    const QByteArray open = "[IMAGE" + QByteArray::number(n) + "]";
-    const QByteArray close = "[ENDIMAGE" + QByteArray::number(n) + "]";
-    const qsizetype at = file.indexOf(open);
+    char open[] = "[IMAGE?]";
+    char close[] = "[ENDIMAGE?]";
+    open[6] = close[9] = static_cast<char>('0' + n);
+    const qsizetype at = file.indexOf(QByteArrayView(open));
     if (at < 0) return std::nullopt;
-    const qsizetype start = at + open.size();
-    const qsizetype end = file.indexOf(close, start);
+    const qsizetype start = at + QByteArrayView(open).size();
+    const qsizetype end = file.indexOf(QByteArrayView(close), start);
     if (end < 0) return std::nullopt;
     return file.mid(start, end - start);
 }

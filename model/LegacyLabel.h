@@ -50,7 +50,8 @@ Result<QByteArray> ReadLegacyFile(const QString& path);
 std::optional<QByteArray> TextPart(const QByteArray& file);
 
 // The value of a tag in the text part: the bytes between "[name]" and the next
-// "[ENDname]" after it; empty when either is missing.
+// "[ENDname]" after it; empty when either is missing. Tag names of the format are short;
+// a name beyond 48 characters finds nothing.
 QByteArray TagValue(const QByteArray& text, const char* name);
 
 // The bytes of embedded picture n (1 front, 2 back, 3 stretched, 4 disc): from the end of
