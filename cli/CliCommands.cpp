@@ -142,19 +142,25 @@ QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool out
 // The catalogue a command works with: the named file, which must be readable, or the
 // per-user catalogue.
 std::optional<LabelTemplateCatalogue> OpenCatalogue(const Options& opts, QTextStream& err) {
-    if (!opts.catalogue) return LabelTemplateCatalogue(LabelTemplateCatalogue::DefaultPath());
-    const QString& path = *opts.catalogue;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        err << "vellumark-cli: catalogue file not found: " << path << "\n";
+    const QString path = opts.catalogue ? *opts.catalogue : LabelTemplateCatalogue::DefaultPath();
+    if (opts.catalogue) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            err << "vellumark-cli: catalogue file not found: " << path << "\n";
+            return std::nullopt;
+        }
+        QFile probe(path);
+        if (info.isDir() || !probe.open(QIODevice::ReadOnly)) {
+            err << "vellumark-cli: cannot read catalogue file: " << path << "\n";
+            return std::nullopt;
+        }
+    }
+    Result<LabelTemplateCatalogue> catalogue = LabelTemplateCatalogue::Open(path);
+    if (!catalogue) {
+        err << "vellumark-cli: " << catalogue.Error() << "\n";
         return std::nullopt;
     }
-    QFile probe(path);
-    if (info.isDir() || !probe.open(QIODevice::ReadOnly)) {
-        err << "vellumark-cli: cannot read catalogue file: " << path << "\n";
-        return std::nullopt;
-    }
-    return LabelTemplateCatalogue(path);
+    return std::move(catalogue).Value();
 }
 
 void PrintJson(QTextStream& out, const QJsonObject& obj) {
