@@ -127,6 +127,13 @@ TEST(LegacyRecognition, OnlyTaggedTextWithAllFourMarksBeforeAnyNul) {
                QByteArray("\x01\x00\x00\x00", 4) + "[BEGIN][covertype][ENDcovertype][END]"),
          false},
         {write("after-nul", QByteArray("[BEGIN][covertype]1\0[ENDcovertype][END]", 39)), false},
+        // Only the start of a file is looked at: marks beyond it are not seen.
+        {write("marks-in-reach", "[BEGIN][covertype]1[ENDcovertype]" +
+                                     QByteArray(legacylabel::kProbeBytes - 40, ' ') + "[END]"),
+         true},
+        {write("end-out-of-reach", "[BEGIN][covertype]1[ENDcovertype]" +
+                                       QByteArray(legacylabel::kProbeBytes, ' ') + "[END]"),
+         false},
         {dir.filePath(QStringLiteral("missing")), false},
         {dir.path(), false},
     };
