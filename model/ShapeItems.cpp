@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -137,10 +138,35 @@ void DrawSmoothEllipse(DeviceContext& dc, int left, int top, int right, int bott
     const double stepAngle = kFullTurn / (rx + ry);
     // Beyond a few million segments the outline is far larger than any surface.
     if (!(stepAngle > 1e-7)) return;
+    const auto pointAt = [&](double angle) {
+        return std::pair{cx + std::cos(angle) * rx, cy - std::sin(angle) * ry};
+    };
+    // A segment draws within a pixel of itself, and one step moves along the outline by at
+    // most stepAngle x the larger radius. From a point that far off the surface, as many
+    // segments as cannot reach it are stepped over without computing their points: a huge
+    // ellipse (a damaged file, a deep zoom) costs its visible part, not millions of segments.
+    const double reach = stepAngle * std::max(rx, ry);
+    const double minX = -3.0, minY = -3.0, maxX = dc.Width() + 3.0, maxY = dc.Height() + 3.0;
+    const auto distanceOff = [&](double x, double y) {
+        return std::max({minX - x, x - maxX, minY - y, y - maxY, 0.0});
+    };
     double px = cx + rx, py = cy;
     for (double angle = 0.0; angle < kFullTurn; angle += stepAngle) {
-        const double nx = cx + std::cos(angle) * rx;
-        const double ny = cy - std::sin(angle) * ry;
+        const double off = distanceOff(px, py);
+        if (reach > 0.0 && off > 2.0 * reach) {
+            // Segments starting here cannot reach the surface while their end lies within
+            // off of the current point; the angles advance as the loop would advance them.
+            const double steps = std::floor(off / reach) - 1.0;
+            double last = angle;
+            bool skipped = false;
+            for (double k = 0.0; k < steps && angle + stepAngle < kFullTurn; k += 1.0) {
+                last = angle;
+                angle += stepAngle;
+                skipped = true;
+            }
+            if (skipped) std::tie(px, py) = pointAt(last);
+        }
+        const auto [nx, ny] = pointAt(angle);
         DrawSmoothLine(dc, Trunc(px), Trunc(py), Trunc(nx), Trunc(ny), color);
         px = nx;
         py = ny;

@@ -161,6 +161,33 @@ TEST(DrawSmoothLine, FarOffEndPointsDrawOnlyWhatIsVisible) {
     EXPECT_NE(dc.GetPixel(3, 15), kWhite);
 }
 
+TEST(DrawSmoothEllipse, HugeOutlinesDrawTheirVisiblePartAsALargerSurfaceShowsIt) {
+    // Outlines far larger than the surface (damaged files, deep zoom) cross it only here and
+    // there. What the small surface shows must be what the same place of a large surface
+    // shows, where every segment near it is drawn.
+    const struct {
+        Rect box;
+        bool crosses;
+    } cases[] = {
+        {{-9980, -4990, 20, 5010}, true},                    // a wide circle's right edge
+        {{10, -1000000, 30, 35}, true},                      // a needle ending on the surface
+        {{-70000, 5, 70000, 30}, true},                      // a flat band across it
+        {{0, -62914560, 5, 117}, true},                      // a record's damaged circle
+        {{-40000000, -40000000, 40000000, 40000000}, false}, // all around it
+    };
+    for (const auto& c : cases) {
+        const Rect& b = c.box;
+        SCOPED_TRACE(testing::Message()
+                     << b.left << "," << b.top << "," << b.right << "," << b.bottom);
+        QImage small = Surface(40, 120), large = Surface(400, 400);
+        DeviceContext smallDc(small), largeDc(large);
+        DrawSmoothEllipse(smallDc, b.left, b.top, b.right, b.bottom, kBlack);
+        DrawSmoothEllipse(largeDc, b.left, b.top, b.right, b.bottom, kBlack);
+        EXPECT_EQ(small, large.copy(0, 0, 40, 120));
+        EXPECT_EQ(small != Surface(40, 120), c.crosses);
+    }
+}
+
 TEST(ShapeItems, CircleResizeKeepsTheBoxSquare) {
     struct Case {
         int handle, x, y;
