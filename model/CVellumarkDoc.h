@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CVellumarkDoc : public QObject {
     Q_OBJECT

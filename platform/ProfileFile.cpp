@@ -88,19 +88,6 @@ Failure Unreadable(const QString& what, const QString& text) {
                        .arg(what, text));
 }
 
-} // namespace
-
-ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {
-    // A refusal is kept in loaded_ for the owner to ask about.
-    static_cast<void>(Reload());
-}
-
-bool ProfileFile::Exists() const {
-    return QFileInfo::exists(path_);
-}
-
-namespace {
-
 // The file's bytes, refusing one that exists but cannot be read or is beyond the bound.
 // A missing file (or no path) gives no bytes.
 Result<QByteArray> ReadBounded(const QString& path) {
@@ -136,6 +123,15 @@ Result<QByteArray> ReadBounded(const QString& path) {
 }
 
 } // namespace
+
+ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {
+    // A refusal is kept in loaded_ for the owner to ask about.
+    static_cast<void>(Reload());
+}
+
+bool ProfileFile::Exists() const {
+    return QFileInfo::exists(path_);
+}
 
 Result<> ProfileFile::Reload() {
     Result<QByteArray> read = ReadBounded(path_);

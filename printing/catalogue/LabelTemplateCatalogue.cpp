@@ -153,11 +153,10 @@ int LabelSectionNumber(const QString& name) {
     const QString prefix = QStringLiteral("LABEL");
     if (!name.startsWith(prefix, Qt::CaseInsensitive)) return 0;
     const QString digits = name.mid(prefix.size());
-    if (digits.isEmpty() || digits.size() > 9 || digits.front() == u'0') return 0;
-    bool ok = false;
-    const int n = digits.toInt(&ok);
-    return ok && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }) ? n
-                                                                                                : 0;
+    const bool decimal =
+        !digits.isEmpty() && digits.size() <= 9 && digits.front() != u'0' &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return decimal ? digits.toInt() : 0;
 }
 
 } // namespace
