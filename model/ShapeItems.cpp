@@ -498,8 +498,11 @@ Point TriangleItem::FillSeed() const {
 
 void TriangleItem::DrawEdges(DeviceContext& dc, int dx, int dy) const {
     const auto& pts = data_.points;
+    // The box that gives the shift is stored apart from the corners, so a damaged record can
+    // put them at opposite ends of the coordinate range: shift in 64 bits.
+    auto shifted = [](double v, int by) { return ClampToInt32(std::int64_t{Trunc(v)} - by); };
     auto line = [&](double ax, double ay, double bx, double by) {
-        DrawSmoothLine(dc, Trunc(ax) - dx, Trunc(ay) - dy, Trunc(bx) - dx, Trunc(by) - dy,
+        DrawSmoothLine(dc, shifted(ax, dx), shifted(ay, dy), shifted(bx, dx), shifted(by, dy),
                        data_.lineColor);
     };
     for (std::size_t i = 1; i < pts.size(); ++i)
@@ -589,7 +592,8 @@ void TriangleItem::DrawFilled(DeviceContext& dc) const {
     DrawEdges(mem, box.left, box.top);
     mem.SelectBrush({BS_SOLID, data_.fillColor});
     const Point seed = FillSeed();
-    mem.FloodFill(seed.x - box.left, seed.y - box.top, data_.lineColor);
+    mem.FloodFill(ClampToInt32(std::int64_t{seed.x} - box.left),
+                  ClampToInt32(std::int64_t{seed.y} - box.top), data_.lineColor);
 
     dc.SelectClipRgn(shape);
     dc.BitBlt(box.left, box.top, box.Width(), box.Height(), buffer, 0, 0);

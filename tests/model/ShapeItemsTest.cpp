@@ -294,6 +294,19 @@ TEST(ShapeItems, TrianglesSpanningTheWholeCoordinateRangeStayDefined) {
     EXPECT_EQ(dc.GetPixel(4, 4), kBlack);
     EXPECT_EQ(dc.GetPixel(1, 6), kWhite);
 
+    // A record's box is stored apart from its corners: a small box with corners at the far
+    // ends of the range is drawn through a buffer the size of the box, the corners shifted
+    // into it without overflowing.
+    TriangleItem damaged(0, 0, kBlack, kBlue);
+    damaged.Resize(0, hi, 0);
+    damaged.Resize(0, 0, 5);
+    damaged.Data().rect = {-256, 0, 8, 8};
+    QImage small = Surface(8, 8);
+    DeviceContext smallDc(small);
+    damaged.Draw(smallDc, false);
+    damaged.Draw(smallDc, true);
+    EXPECT_EQ(smallDc.GetPixel(0, 2), kBlack); // the edge from (0, 0) to (0, 5)
+
     // Dragging a corner from one end of the range to the other scales in wide integers:
     // the far corner lands on the dragged edge, saturated, and the fixed one stays.
     tri.BeginReshape();
