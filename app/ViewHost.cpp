@@ -73,8 +73,9 @@ public:
         PageEditor& editor = view_->Editor();
         connect(&editor, &PageEditor::toolsStateChanged, this, [this] { SyncTools(); });
         connect(&editor, &PageEditor::toolsBarChanged, this, [this] { SyncTools(); });
-        doc_.onModifiedChanged = [this](bool) { UpdateTitle(); };
-        doc_.onUpdateAllViews = [this] { view_->viewport()->update(); };
+        connect(&doc_, &CVellumarkDoc::modifiedChanged, this, [this] { UpdateTitle(); });
+        connect(&doc_, &CVellumarkDoc::updateAllViewsRequested, this,
+                [this] { view_->viewport()->update(); });
         view_->OnInitialUpdate();
         editor.SwitchToPage(0);
         SyncTools();
@@ -299,8 +300,7 @@ int main(int argc, char** argv) {
     const ui::ScopedUi scope(dialogs);
     const QString path = labelType < 0 ? args.front() : QString();
     if (labelType >= 0) {
-        if (!doc.CreatePagesForLabelType())
-            return Fail("the pages of the project could not be made");
+        doc.CreatePagesForLabelType();
         doc.SetModifiedFlag(false);
     } else if (!doc.OnOpenDocument(path)) {
         return 1;

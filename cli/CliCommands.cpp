@@ -4,9 +4,9 @@
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
 #include "model/DocumentJson.h"
+#include "model/LabelFile.h"
 #include "model/LegacyLabel.h"
 #include "platform/DeviceContext.h"
-#include "platform/Ui.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
 #include "view/PageEditor.h"
 #include "view/PageRenderer.h"
@@ -140,37 +140,30 @@ QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool out
 // The catalogue a command works with: the named file, which must be readable, or the
 // per-user catalogue.
 std::optional<LabelTemplateCatalogue> OpenCatalogue(const Options& opts, QTextStream& err) {
-    if (!opts.catalogue) return LabelTemplateCatalogue(LabelTemplateCatalogue::DefaultPath());
-    const QString& path = *opts.catalogue;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        err << "vellumark-cli: catalogue file not found: " << path << "\n";
+    const QString path = opts.catalogue ? *opts.catalogue : LabelTemplateCatalogue::DefaultPath();
+    if (opts.catalogue) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            err << "vellumark-cli: catalogue file not found: " << path << "\n";
+            return std::nullopt;
+        }
+        QFile probe(path);
+        if (info.isDir() || !probe.open(QIODevice::ReadOnly)) {
+            err << "vellumark-cli: cannot read catalogue file: " << path << "\n";
+            return std::nullopt;
+        }
+    }
+    Result<LabelTemplateCatalogue> catalogue = LabelTemplateCatalogue::Open(path);
+    if (!catalogue) {
+        err << "vellumark-cli: " << catalogue.Error() << "\n";
         return std::nullopt;
     }
-    QFile probe(path);
-    if (info.isDir() || !probe.open(QIODevice::ReadOnly)) {
-        err << "vellumark-cli: cannot read catalogue file: " << path << "\n";
-        return std::nullopt;
-    }
-    return LabelTemplateCatalogue(path);
+    return std::move(catalogue).Value();
 }
 
 void PrintJson(QTextStream& out, const QJsonObject& obj) {
     out << QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Indented));
 }
-
-// While a command runs, the document's messages (open and save errors) become error lines
-// and its questions are declined: the tool never waits for a user.
-class CliUi {
-public:
-    explicit CliUi(QTextStream& err)
-        : headless_([&err](const QString& line) { err << "vellumark-cli: " << line << "\n"; }),
-          scope_(headless_) {}
-
-private:
-    ui::HeadlessUi headless_;
-    ui::ScopedUi scope_;
-};
 
 int Templates(const Options& opts, QTextStream& out, QTextStream& err) {
     if (!opts.positional.isEmpty()) {
@@ -204,8 +197,18 @@ bool RefuseLegacy(const QString& path, QTextStream& err) {
     return true;
 }
 
-// A current-format label file opened as the program opens it, with the catalogue it is
-// read against. Null after the failure has been reported on err.
+// Reports why a label file could not be read, in the words the program uses: a file that
+// was read but is no label gets the program's own open error.
+void ReportReadFailure(const QString& path, const Failure& failure, QTextStream& err) {
+    err << "vellumark-cli: ";
+    if (failure.kind == Failure::Kind::CannotOpen)
+        err << "Cannot open " << path << ": " << failure.message << "\n";
+    else
+        err << labelfile::kOpenErrorText << " (" << path << ": " << failure.message << ")\n";
+}
+
+// A current-format label file read into a document, with the catalogue it is read
+// against. Null after the failure has been reported on err.
 struct OpenedLabel {
     explicit OpenedLabel(LabelTemplateCatalogue c, int labelType = 0)
         : catalogue(std::move(c)), context(catalogue, labelType) {}
@@ -219,8 +222,11 @@ std::unique_ptr<OpenedLabel> OpenLabel(const Options& opts, const QString& path,
     if (!catalogue) return nullptr;
     if (RefuseLegacy(path, err)) return nullptr;
     auto label = std::make_unique<OpenedLabel>(std::move(*catalogue));
-    CliUi prompts(err);
-    if (!label->doc.OnOpenDocument(path)) return nullptr;
+    if (const Result<> read = label->doc.ReadLabelFile(path); !read) {
+        ReportReadFailure(path, read.GetFailure(), err);
+        return nullptr;
+    }
+    label->doc.SetPathName(path);
     return label;
 }
 
@@ -230,12 +236,18 @@ std::unique_ptr<OpenedLabel> CreateLabel(const Options& opts, int type, QTextStr
     auto catalogue = OpenCatalogue(opts, err);
     if (!catalogue) return nullptr;
     auto label = std::make_unique<OpenedLabel>(std::move(*catalogue), type);
-    if (!label->doc.CreatePagesForLabelType()) {
-        err << "vellumark-cli: the pages of the project could not be created\n";
-        return nullptr;
-    }
+    label->doc.CreatePagesForLabelType();
     label->doc.SetModifiedFlag(false);
     return label;
+}
+
+// Writes the pages to path, or reports why they could not be written.
+bool WritePages(const PageList& pages, const QString& path, QTextStream& err) {
+    if (const Result<> written = labelfile::WriteFile(path, pages); !written) {
+        err << "vellumark-cli: cannot write " << path << ": " << written.Error() << "\n";
+        return false;
+    }
+    return true;
 }
 
 int New(const Options& opts, QTextStream& out, QTextStream& err) {
@@ -247,12 +259,8 @@ int New(const Options& opts, QTextStream& out, QTextStream& err) {
     if (!parsed) return Usage;
     const auto label = CreateLabel(opts, *parsed, err);
     if (!label) return Failed;
-    CVellumarkDoc& doc = label->doc;
-    if (opts.output) {
-        CliUi prompts(err);
-        if (!doc.OnSaveDocument(*opts.output)) return Failed;
-    }
-    PrintJson(out, documentjson::DocumentToJson(doc, label->catalogue));
+    if (opts.output && !WritePages(label->doc.Pages(), *opts.output, err)) return Failed;
+    PrintJson(out, documentjson::DocumentToJson(label->doc.Pages(), label->catalogue));
     return Ok;
 }
 
@@ -261,10 +269,27 @@ int Info(const Options& opts, QTextStream& out, QTextStream& err) {
         err << "vellumark-cli: info needs one label file\n";
         return Usage;
     }
-    const auto label = OpenLabel(opts, opts.positional.front(), err);
-    if (!label) return Failed;
-    PrintJson(out, documentjson::DocumentToJson(label->doc, label->catalogue));
+    const QString& path = opts.positional.front();
+    const auto catalogue = OpenCatalogue(opts, err);
+    if (!catalogue) return Failed;
+    if (RefuseLegacy(path, err)) return Failed;
+    CatalogueLabelContext context(*catalogue);
+    const Result<PageList> pages = labelfile::ReadFile(path, context.TemplateById(1));
+    if (!pages) {
+        ReportReadFailure(path, pages.GetFailure(), err);
+        return Failed;
+    }
+    PrintJson(out, documentjson::DocumentToJson(*pages, *catalogue));
     return Ok;
+}
+
+// The pages a convert command writes: an older file built anew (no dialogue: naming the
+// target on the command line is the consent), or a current file as read.
+Result<PageList> PagesToConvert(const QString& source, LabelContext& context) {
+    if (!IsLegacyLabelFile(source)) return labelfile::ReadFile(source, context.TemplateById(1));
+    const Result<QByteArray> bytes = legacylabel::ReadLegacyFile(source);
+    if (!bytes) return bytes.GetFailure();
+    return legacylabel::BuildPages(*bytes, context);
 }
 
 int Convert(const Options& opts, QTextStream& out, QTextStream& err) {
@@ -277,21 +302,19 @@ int Convert(const Options& opts, QTextStream& out, QTextStream& err) {
     const auto catalogue = OpenCatalogue(opts, err);
     if (!catalogue) return Failed;
     CatalogueLabelContext context(*catalogue);
-    CVellumarkDoc doc(context);
-    CliUi prompts(err);
-    if (IsLegacyLabelFile(source)) {
-        // No dialogue: naming the target on the command line is the consent.
-        QString reason;
-        if (!ConvertLegacyLabel(source, target, context, &reason)) {
-            err << "vellumark-cli: cannot convert " << source << ": " << reason << "\n";
-            return Failed;
-        }
-        if (!doc.OnOpenDocument(target)) return Failed;
-    } else {
-        if (!doc.OnOpenDocument(source)) return Failed;
-        if (!doc.OnSaveDocument(target)) return Failed;
+    const Result<PageList> pages = PagesToConvert(source, context);
+    if (!pages) {
+        ReportReadFailure(source, pages.GetFailure(), err);
+        return Failed;
     }
-    PrintJson(out, documentjson::DocumentToJson(doc, *catalogue));
+    if (!WritePages(*pages, target, err)) return Failed;
+    // What was written, as read back: the JSON describes the file.
+    const Result<PageList> written = labelfile::ReadFile(target, context.TemplateById(1));
+    if (!written) {
+        ReportReadFailure(target, written.GetFailure(), err);
+        return Failed;
+    }
+    PrintJson(out, documentjson::DocumentToJson(*written, *catalogue));
     return Ok;
 }
 

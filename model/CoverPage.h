@@ -87,3 +87,6 @@ public:
     // The gallery picture last added to this page (not saved).
     QString lastAddedPicturePath;
 };
+
+// The pages of a project in order, each owned.
+using PageList = std::vector<std::unique_ptr<CoverPage>>;

@@ -1,6 +1,5 @@
 #include "model/DocumentJson.h"
 
-#include "model/CVellumarkDoc.h"
 #include "model/TrackColumns.h"
 #include "platform/TextCodec.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
@@ -171,11 +170,11 @@ QJsonObject PageToJson(const CoverPage& page, const LabelTemplateCatalogue& cata
     };
 }
 
-QJsonObject DocumentToJson(const CVellumarkDoc& doc, const LabelTemplateCatalogue& catalogue) {
-    QJsonArray pages;
-    for (const auto& page : doc.Pages())
-        pages.append(PageToJson(*page, catalogue));
-    return {{"pages", pages}};
+QJsonObject DocumentToJson(const PageList& pages, const LabelTemplateCatalogue& catalogue) {
+    QJsonArray list;
+    for (const auto& page : pages)
+        list.append(PageToJson(*page, catalogue));
+    return {{"pages", list}};
 }
 
 } // namespace documentjson

@@ -1,6 +1,5 @@
 #include "model/ImageItem.h"
 
-#include "model/ItemRecord.h"
 #include "platform/Result.h"
 
 #include <QFile>
@@ -69,6 +68,22 @@ ImageItem::ImageItem(int x, int y, const QString& path, const QString& extension
         return;
     }
     data_.imageBytes = std::move(bytes).Value();
+    TakePicture(x, y);
+}
+
+ImageItem::ImageItem(int x, int y, std::vector<std::uint8_t> bytes, const QString& extension)
+    : LabelItem(ItemKind::Picture) {
+    data_.imageFormat = ImageFormatFromExtension(extension);
+    if (bytes.empty() || bytes.size() > static_cast<std::uint64_t>(kMaxPictureFileBytes)) {
+        decodeOk_ = false;
+        tooLarge_ = !bytes.empty();
+        return;
+    }
+    data_.imageBytes = std::move(bytes);
+    TakePicture(x, y);
+}
+
+void ImageItem::TakePicture(int x, int y) {
     // One decode serves as both the check and the kept picture.
     auto codec = std::make_shared<ImageCodec>(data_.imageFormat);
     if (!DecodeBytes(*codec, data_.imageBytes, data_.imageFormat)) {

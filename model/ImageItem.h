@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class ImageItem : public LabelItem {
 public:
@@ -17,6 +19,9 @@ public:
     // dot and selects the format code. On any failure the item has no picture, an all-zero
     // rectangle and decodeOk() false, so the editor can discard it.
     ImageItem(int x, int y, const QString& path, const QString& extension);
+    // The same for a picture file's bytes already in memory (a picture embedded in an older
+    // label file); bytes beyond what one item record holds are refused as a file would be.
+    ImageItem(int x, int y, std::vector<std::uint8_t> bytes, const QString& extension);
     // An item read back from its record: the data as stored, the picture decoded from
     // imageBytes with imageFormat and turned by rotation.
     explicit ImageItem(const ItemData& data);
@@ -54,6 +59,9 @@ public:
     void Draw(DeviceContext& dc, bool inProgress) override;
 
 private:
+    // Decodes the bytes taken on by a constructor and places the picture at (x, y).
+    void TakePicture(int x, int y);
+
     // Shared by copies and never changed in place once made (a turn makes a new one).
     std::shared_ptr<ImageCodec> picture_;
     bool decodeOk_ = true;

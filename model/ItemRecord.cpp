@@ -224,14 +224,14 @@ void LabelItem::ReadRecord(const std::uint8_t* record, std::size_t length) {
             d.imageBytes = std::move(picture);
             o = end;
         }
-        // A string is there when its characters are; its terminator may be missing at the
-        // very end of a record. A negative length cannot be located, nor can what follows it.
+        // A string is there when its whole part is: its characters and the terminator the
+        // writer puts after them. A part cut short is not taken, so every item read writes a
+        // record no longer than the one it came from, and what opens also saves. A negative
+        // length cannot be located, nor can what follows it.
         auto readString = [&](std::int32_t stored, std::string& chars) {
             if (stored == 0) return true;
-            if (stored < 0 || o + static_cast<std::uint64_t>(stored) > length) return false;
-            const std::size_t available =
-                static_cast<std::size_t>(std::min<std::uint64_t>(StringBytes(stored), length - o));
-            chars = GetString(p + o, available);
+            if (stored < 0 || o + StringBytes(stored) > length) return false;
+            chars = GetString(p + o, static_cast<std::size_t>(StringBytes(stored)));
             o += StringBytes(stored);
             return true;
         };

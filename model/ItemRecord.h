@@ -1,17 +1,12 @@
 #pragma once
-// Item records: the bytes one item occupies in a label file (and on the clipboard), and
-// the factory that turns such bytes back into an item of the right class.
+// Item records: the factory that turns the bytes one item occupies in a label file (and on
+// the clipboard) back into an item of the right class. The limits of records are in
+// LabelItem.h, beside the record writer.
 #include "model/LabelItem.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-// Readers refuse pages with more items than this...
-constexpr std::uint32_t kMaxItemsPerPage = 10000;
-// ...and item records larger than this many bytes. Writers refuse both as well, so that
-// every file written can be read back.
-constexpr std::uint32_t kMaxRecordSize = 10240000;
 
 // The item whose class the record's kind (its first int32) selects, read from the record's
 // length bytes. Null when no class has that kind (8, above 9, negative) and when the record

@@ -10,6 +10,12 @@
 
 class DeviceContext;
 
+// Readers refuse pages with more items than this...
+constexpr std::uint32_t kMaxItemsPerPage = 10000;
+// ...and item records larger than this many bytes. Writers refuse both as well, so that
+// every file written can be read back.
+constexpr std::uint32_t kMaxRecordSize = 10240000;
+
 class LabelItem {
 public:
     virtual ~LabelItem();
@@ -100,8 +106,9 @@ protected:
 
     // Fills the item from a record of length bytes, for the record constructors of the
     // concrete classes. The item keeps its own kind. Every variable part the record claims
-    // but does not hold is left empty, and so is everything after it; stored lengths are
-    // kept as read, strings up to their first NUL. A record shorter than the fixed part
+    // but does not hold whole (a string part with its terminator) is left empty, and so is
+    // everything after it; stored lengths are kept as read, strings up to their first NUL.
+    // So the item's RecordSize never exceeds length. A record shorter than the fixed part
     // leaves the item as constructed.
     void ReadRecord(const std::uint8_t* record, std::size_t length);
 

@@ -1,19 +1,17 @@
 #include "model/LegacyLabel.h"
 
-#include "model/CVellumarkDoc.h"
 #include "model/ImageItem.h"
-#include "model/ItemRecord.h"
+#include "model/LabelContext.h"
+#include "model/LabelFile.h"
+#include "model/ProjectPages.h"
 #include "model/ShapeItems.h"
 #include "model/TextItem.h"
 #include "model/TrackListItem.h"
-#include "platform/AppPaths.h"
 #include "platform/DeviceContext.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -39,8 +37,8 @@ constexpr qint64 kMaxLegacyFileBytes = qint64{256} << 20;
 // Font sizes far outside anything a label shows would only make text layout crawl.
 constexpr std::int32_t kMaxFontHeight = 1000;
 
-// A CD holds at most 99 tracks. Listings are built row by row and every row scans its
-// columns, so a damaged file with hundreds of thousands of fields would stall conversion.
+// A CD holds at most 99 tracks. Every inserted cell scans its column up to its row, so a
+// damaged file with hundreds of thousands of fields would stall conversion.
 constexpr int kMaxTrackRows = 999;
 
 // C-library integer conversion: leading blanks, an optional sign, then digits up to the
@@ -64,27 +62,18 @@ bool EqualsWord(const QByteArray& v, const char* word) {
     return v.trimmed().compare(word, Qt::CaseInsensitive) == 0;
 }
 
-// Font flags are false only when written "FALSE"; a missing tag leaves the flag off rather
-// than turning every effect on.
-std::uint8_t FontFlag(const QByteArray& v) {
-    return !v.trimmed().isEmpty() && !EqualsWord(v, "FALSE") ? 1 : 0;
-}
-
-// A missing border flag keeps the new page's default (border shown).
-std::int32_t BorderFlag(const QByteArray& v, std::int32_t fallback) {
-    if (v.trimmed().isEmpty()) return fallback;
+// Border and font flags are false only when written "FALSE"; anything else, a missing
+// value included, is true.
+std::int32_t Flag(const QByteArray& v) {
     return EqualsWord(v, "FALSE") ? 0 : 1;
 }
 
-// The inner-circle flag is false when "0"; a missing one keeps the default (hole left).
-std::int32_t InnerCircleFlag(const QByteArray& v, std::int32_t fallback) {
-    if (v.trimmed().isEmpty()) return fallback;
+// The inner-circle flag is false only when "0".
+std::int32_t InnerCircleFlag(const QByteArray& v) {
     return v.trimmed() == "0" ? 0 : 1;
 }
 
-// A missing colour is white for backgrounds (no rectangle), black for text.
-COLORREF ParseColour(const QByteArray& v, COLORREF fallback) {
-    if (v.trimmed().isEmpty()) return fallback;
+COLORREF ParseColour(const QByteArray& v) {
     return static_cast<COLORREF>(ParseInt(v)) & 0x00FFFFFFu;
 }
 
@@ -94,8 +83,34 @@ std::int32_t ParseAlignment(const QByteArray& v) {
     return 0;
 }
 
-QByteArray Tag(char prefix, const char* name) {
-    return QByteArray(1, prefix) + name;
+// The value between "[" prefix name "]" and the next "[END" prefix name "]" after it (prefix
+// may be empty). The tags are put together on the stack: a file is read with dozens of
+// them, and each would otherwise cost allocations.
+QByteArray PrefixedTagValue(const QByteArray& text, QByteArrayView prefix, QByteArrayView name) {
+    constexpr qsizetype kMaxName = 48;
+    if (prefix.size() + name.size() > kMaxName) return {};
+    char open[kMaxName + 2], close[kMaxName + 5];
+    qsizetype o = 0, c = 0;
+    const auto put = [](char* out, qsizetype& at, QByteArrayView part) {
+        std::copy(part.begin(), part.end(), out + at);
+        at += part.size();
+    };
+    put(open, o, "[");
+    put(close, c, "[END");
+    for (QByteArrayView part : {prefix, name}) {
+        put(open, o, part);
+        put(close, c, part);
+    }
+    put(open, o, "]");
+    put(close, c, "]");
+    const qsizetype at = text.indexOf(QByteArrayView(open, o));
+    if (at < 0) return {};
+    const qsizetype start = at + o;
+    // The closing tag is looked for after the opening one, so a stray closing tag earlier
+    // in the file cannot give a negative length.
+    const qsizetype end = text.indexOf(QByteArrayView(close, c), start);
+    if (end < 0) return {};
+    return text.mid(start, end - start);
 }
 
 // What the older file says about one surface: f front, b back, d disc.
@@ -106,41 +121,51 @@ struct Surface {
     COLORREF textColor = 0;
     COLORREF background = kWhite;
     std::int32_t alignment = 0;
-    QByteArray showBorder; // raw, applied per page
+    std::int32_t showBorder = 1;
 };
 
+// Only the disc has defaults for empty values: a white background, "Arial", a height of
+// -18 and no font effects. Empty front and back values read as any other value does: a
+// background of 0 (black), an empty face, a height of 0 and every effect on.
 Surface ReadSurface(const QByteArray& text, char p, double heightScale) {
+    const bool disc = p == 'd';
+    const auto value = [&](const char* name) {
+        return PrefixedTagValue(text, QByteArrayView(&p, 1), name);
+    };
     Surface s;
-    s.title = TagValue(text, Tag(p, "CoverTitle").constData());
-    s.body = TagValue(text, Tag(p, "CoverText").constData());
-    s.textColor = ParseColour(TagValue(text, Tag(p, "CoverTextColor").constData()), 0);
-    s.background = ParseColour(TagValue(text, Tag(p, "BGColor").constData()), kWhite);
-    s.alignment = ParseAlignment(TagValue(text, Tag(p, "CoverAlign").constData()));
-    s.showBorder = TagValue(text, Tag(p, "ShowBorder").constData());
+    s.title = value("CoverTitle");
+    s.body = value("CoverText");
+    s.textColor = ParseColour(value("CoverTextColor"));
+    const QByteArray background = value("BGColor");
+    s.background = disc && background.isEmpty() ? kWhite : ParseColour(background);
+    s.alignment = ParseAlignment(value("CoverAlign"));
+    s.showBorder = Flag(value("ShowBorder"));
 
+    const QByteArray face = value("CoverTextFontFace");
+    s.font.SetFaceName(disc && face.isEmpty() ? std::string("Arial") : face.toStdString());
     // Heights were stored for the older program's screen; 0.72 turns them into the points
-    // that text items keep. An empty value gets the disc's default for every surface.
-    const QByteArray face = TagValue(text, Tag(p, "CoverTextFontFace").constData());
-    s.font.SetFaceName(face.isEmpty() ? std::string("Arial") : face.toStdString());
-    const QByteArray h = TagValue(text, Tag(p, "CoverTextFontHeight").constData());
-    const std::int32_t value = h.trimmed().isEmpty() ? -18 : ParseInt(h);
-    std::int32_t height = TruncToInt32(value * 0.72);
+    // that text items keep.
+    const QByteArray h = value("CoverTextFontHeight");
+    const std::int32_t stored = disc && h.isEmpty() ? -18 : ParseInt(h);
+    std::int32_t height = TruncToInt32(stored * 0.72);
     if (heightScale != 1.0) height = TruncToInt32(height * heightScale);
     s.font.lfHeight = std::clamp(height, -kMaxFontHeight, kMaxFontHeight);
-    s.font.lfWeight =
-        std::clamp(ParseInt(TagValue(text, Tag(p, "CoverTextFontWeight").constData())), 0, 1000);
-    s.font.lfItalic = FontFlag(TagValue(text, Tag(p, "CoverTextFontItalic").constData()));
-    s.font.lfUnderline = FontFlag(TagValue(text, Tag(p, "CoverTextFontUnderline").constData()));
-    s.font.lfStrikeOut = FontFlag(TagValue(text, Tag(p, "CoverTextFontStrikeout").constData()));
+    s.font.lfWeight = std::clamp(ParseInt(value("CoverTextFontWeight")), 0, 1000);
+    const auto effect = [&](const char* name) {
+        const QByteArray v = value(name);
+        return static_cast<std::uint8_t>(disc && v.isEmpty() ? 0 : Flag(v));
+    };
+    s.font.lfItalic = effect("CoverTextFontItalic");
+    s.font.lfUnderline = effect("CoverTextFontUnderline");
+    s.font.lfStrikeOut = effect("CoverTextFontStrikeout");
     return s;
 }
 
-// One extracted picture: its file in the private folder, and the extension that selects
-// its format code.
-struct PictureFile {
-    QString path;
+// One embedded picture: its bytes and the extension that selects its format code.
+struct PictureData {
+    bool present = false; // the file has the picture's tag pair
+    std::vector<std::uint8_t> bytes;
     QString extension;
-    bool present = false;
 };
 
 // A horizontal stretch of a page with its own texts (a cover, a flap, half a wrap).
@@ -189,6 +214,18 @@ TextItem* AddText(CoverPage& page, DeviceContext& dc, const QByteArray& text, co
     return Append(page, std::move(item));
 }
 
+// Moves a fitted text and fits it again where it lands. A fit measures from the box's left
+// and top, so an upright text's box just moves with it; an italic text's slant is taken on
+// its right edge, which the move changes, and a move that ran into the coordinate limits
+// changed the box's size: only then does measuring again give another box.
+void MoveAndFit(TextItem& item, DeviceContext& dc, int dx, int dy) {
+    const Rect before = item.GetRect();
+    item.Offset(dx, dy);
+    const Rect moved = item.GetRect();
+    const bool sameSize = moved.Width() == before.Width() && moved.Height() == before.Height();
+    if (item.Data().font.lfItalic != 0 || !sameSize) item.FitToText(dc);
+}
+
 void AddBackground(CoverPage& page, COLORREF colour) {
     if (colour == kWhite) return;
     Append(page, std::make_unique<RectangleItem>(0, 0, page.design.width, page.design.height,
@@ -197,18 +234,18 @@ void AddBackground(CoverPage& page, COLORREF colour) {
 
 // A picture stretched over the rectangle from (left, top) to (right, bottom); nothing when
 // the picture is missing or does not decode.
-bool AddPicture(CoverPage& page, const PictureFile& picture, int left, int top, int right,
+void AddPicture(CoverPage& page, const PictureData& picture, int left, int top, int right,
                 int bottom) {
-    if (!picture.present) return false;
-    auto item = std::make_unique<ImageItem>(0, 0, picture.path, picture.extension);
-    if (!item->decodeOk()) return false;
+    if (!picture.present) return;
+    auto item = std::make_unique<ImageItem>(0, 0, picture.bytes, picture.extension);
+    if (!item->decodeOk()) return;
     item->Resize(1, left, top);
     item->Resize(3, right, bottom);
-    return Append(page, std::move(item)) != nullptr;
+    Append(page, std::move(item));
 }
 
-bool AddWholePagePicture(CoverPage& page, const PictureFile& picture) {
-    return AddPicture(page, picture, 0, 0, page.design.width, page.design.height);
+void AddWholePagePicture(CoverPage& page, const PictureData& picture) {
+    AddPicture(page, picture, 0, 0, page.design.width, page.design.height);
 }
 
 // The title near the top of the panel and the body text under it, each aligned in the
@@ -232,27 +269,22 @@ int PlaceTitleAndBody(CoverPage& page, DeviceContext& dc, const Panel& panel, co
     return y;
 }
 
-// The track listing from the back text's fields, each group of three being number,
-// title and length of one row. Short listings are topped up to the usual thirty numbered
-// rows, so the listing edits like a new one.
+// The track listing from the back text's fields: a new listing (thirty numbered rows)
+// into which each group of three fields is inserted as one row, number, title and length,
+// ahead of the rows already there. The listing keeps its thirty rows.
 void AddTrackList(CoverPage& page, DeviceContext& dc, const Panel& panel, const Surface& back,
                   int top) {
     auto list = std::make_unique<TrackListItem>(0, 0, 0, 0, back.textColor, back.textColor, "");
     list->Data().font = back.font;
     list->Data().alignment = 0;
     list->Data().trackLayout = 1;
-    list->ClearTracks();
     const std::vector<QByteArray> fields = DelimFields(back.body);
-    const auto field = [&](std::size_t i) {
-        return i < fields.size() ? std::string_view(fields[i].constData(),
-                                                    static_cast<std::size_t>(fields[i].size()))
-                                 : std::string_view();
-    };
-    const std::size_t groups = std::min<std::size_t>((fields.size() + 2) / 3, kMaxTrackRows);
-    for (std::size_t g = 0; g < groups; ++g)
-        list->AppendTrack(field(3 * g), field(3 * g + 1), "", "", field(3 * g + 2));
-    for (int row = static_cast<int>(groups); row < TrackListItem::kInitialRows; ++row)
-        list->AppendTrack(std::to_string(row + 1), "", "", "", "");
+    const std::size_t count = std::min<std::size_t>(fields.size(), 3 * std::size_t{kMaxTrackRows});
+    static constexpr int kColumns[3] = {TrackNumber, TrackTitle, TrackLength};
+    for (std::size_t i = 0; i < count; ++i)
+        list->InsertTrackCell(
+            static_cast<int>(i / 3), kColumns[i % 3],
+            std::string_view(fields[i].constData(), static_cast<std::size_t>(fields[i].size())));
 
     const int index = static_cast<int>(page.items.size());
     TrackListItem* raw = Append(page, std::move(list));
@@ -281,32 +313,40 @@ struct LegacyContent {
     QByteArray frontSpine, backSpine;
     QByteArray printOverInnerCircle;
     // Indexed 0 front, 1 back, 2 stretched, 3 disc, as [IMAGE1] to [IMAGE4].
-    std::array<PictureFile, 4> pictures;
+    std::array<PictureData, 4> pictures;
 };
 
 enum Picture { FrontPicture = 0, BackPicture = 1, StretchedPicture = 2, DiscPicture = 3 };
 
+// Both spine texts on a page with a single spine (slimline insert, DVD wraps), reading
+// downwards: the front one in the upper half of the spine and the back one in the lower
+// half, or a lone text in the middle.
+void AddSpineTextsOnOneSpine(CoverPage& page, DeviceContext& dc, const LegacyContent& c, int cx,
+                             int top, int bottom) {
+    const int length = bottom - top;
+    const int upper = top + length / 4, middle = top + length / 2, lower = top + 3 * length / 4;
+    const bool front = !c.frontSpine.isEmpty(), back = !c.backSpine.isEmpty();
+    AddSpineText(page, dc, c.frontSpine, c.back.textColor, -90.0, cx,
+                 front && !back ? middle : upper);
+    AddSpineText(page, dc, c.backSpine, c.back.textColor, -90.0, cx,
+                 back && !front ? middle : lower);
+    page.spineTextsCreated = 1;
+}
+
 void FillDisc(CoverPage& page, const LegacyContent& c, LabelContext& context, DeviceContext& dc) {
     page.ApplyTemplate(page.coverSide, context.TemplateById(1));
-    page.printOverInnerCircle = InnerCircleFlag(c.printOverInnerCircle, page.printOverInnerCircle);
-    page.showBorder = BorderFlag(c.disc.showBorder, page.showBorder);
+    page.printOverInnerCircle = InnerCircleFlag(c.printOverInnerCircle);
+    page.showBorder = c.disc.showBorder;
     AddBackground(page, c.disc.background);
     AddWholePagePicture(page, c.pictures[DiscPicture]);
     // Disc texts are always centred: the title one title-height below the top edge, the
     // body straight under it.
     TextItem* title = AddText(page, dc, c.disc.title, c.disc.font, c.disc.textColor, 1);
-    TextItem* body =
-        AddText(page, dc, JoinDelimGroups(c.disc.body), c.disc.font, c.disc.textColor, 1);
+    TextItem* body = AddText(page, dc, c.disc.body, c.disc.font, c.disc.textColor, 1);
     const int w = page.design.width;
     const int titleHeight = title ? title->GetRect().Height() : 0;
-    if (title) {
-        title->Offset(w / 2 - title->GetRect().Width() / 2, titleHeight);
-        title->FitToText(dc);
-    }
-    if (body) {
-        body->Offset(w / 2 - body->GetRect().Width() / 2, 2 * titleHeight);
-        body->FitToText(dc);
-    }
+    if (title) MoveAndFit(*title, dc, w / 2 - title->GetRect().Width() / 2, titleHeight);
+    if (body) MoveAndFit(*body, dc, w / 2 - body->GetRect().Width() / 2, 2 * titleHeight);
 }
 
 // The back surface's texts in its panel: the title, then either the body as text (plain
@@ -318,24 +358,13 @@ void PlaceBackTexts(CoverPage& page, DeviceContext& dc, const Panel& panel, cons
     if (!back.body.isEmpty()) AddTrackList(page, dc, panel, back, next);
 }
 
-void PlaceFrontTexts(CoverPage& page, DeviceContext& dc, const Panel& panel, const Surface& front) {
-    const QByteArray body = JoinDelimGroups(front.body);
-    PlaceTitleAndBody(page, dc, panel, front, &body);
-}
-
-// A page with a single spine carries one spine text: the front one, or the back one when
-// the file has no front spine text.
-const QByteArray& SingleSpineText(const LegacyContent& c) {
-    return c.frontSpine.isEmpty() ? c.backSpine : c.frontSpine;
-}
-
 // Standard CD back cover: the back panel lies between the two spines; the front spine
 // text reads upwards on the left spine, the back one downwards on the right spine, as the
 // editor places its own spine texts.
 void FillBackCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     const int w = page.design.width, h = page.design.height;
     const int sw = page.design.spineWidth, sh = page.design.spineHeight;
-    page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
+    page.showBorder = c.back.showBorder;
     AddBackground(page, c.back.background);
     AddWholePagePicture(page, c.pictures[BackPicture]);
     const Panel panel{sw, 0, w - sw, h};
@@ -345,46 +374,47 @@ void FillBackCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     page.spineTextsCreated = 1;
 }
 
+// Standard CD front cover: its body's "[DELIM]" fields become lines, as the older program
+// showed them there.
 void FillFrontCover(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
-    page.showBorder = BorderFlag(c.front.showBorder, page.showBorder);
+    page.showBorder = c.front.showBorder;
     AddBackground(page, c.front.background);
     AddWholePagePicture(page, c.pictures[FrontPicture]);
-    PlaceFrontTexts(page, dc, {0, 0, page.design.width, page.design.height}, c.front);
+    const QByteArray body = JoinDelimGroups(c.front.body);
+    PlaceTitleAndBody(page, dc, {0, 0, page.design.width, page.design.height}, c.front, &body);
 }
 
 // Slimline CD insert: the notched back flap on the left, the spine, the front panel on the
-// right. The back picture covers the whole insert; a front picture, which the insert has
-// no other place for, covers the front panel.
+// right. The back picture covers the whole insert.
 void FillSlimlineInsert(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     const int w = page.design.width, h = page.design.height;
     const int sw = page.design.spineWidth, sh = page.design.spineHeight;
-    const int ox = page.design.spineOffsetX;
-    const int cx = page.design.spineCutoutX, cy = page.design.spineCutoutY;
-    page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
+    const int ox = page.design.spineOffsetX, cx = page.design.spineCutoutX;
+    page.showBorder = c.back.showBorder;
     AddBackground(page, c.back.background);
     AddWholePagePicture(page, c.pictures[BackPicture]);
-    AddPicture(page, c.pictures[FrontPicture], ox + sw, 0, w, h);
     PlaceBackTexts(page, dc, {cx, 0, ox, h}, c.back);
-    PlaceFrontTexts(page, dc, {ox + sw, 0, w, h}, c.front);
-    AddSpineText(page, dc, SingleSpineText(c), c.back.textColor, -90.0, ox + sw / 2,
-                 static_cast<int>((std::int64_t{cy} + (sh - cy)) / 2));
-    page.spineTextsCreated = 1;
+    PlaceTitleAndBody(page, dc, {ox + sw, 0, w, h}, c.front, &c.front.body);
+    AddSpineTextsOnOneSpine(page, dc, c, ox + sw / 2, 0, sh);
 }
 
 // DVD case wraps: back half on the left, the spine in the middle, front half on the right.
+// A stretched picture in the file covers the whole wrap, even when it does not decode;
+// only without one do the back and front pictures cover their halves.
 void FillCaseWrap(CoverPage& page, const LegacyContent& c, DeviceContext& dc) {
     const int w = page.design.width, h = page.design.height;
     const int s = page.design.spineWidth, sh = page.design.spineHeight;
-    page.showBorder = BorderFlag(c.back.showBorder, page.showBorder);
+    page.showBorder = c.back.showBorder;
     AddBackground(page, c.back.background);
-    if (!AddWholePagePicture(page, c.pictures[StretchedPicture])) {
+    if (c.pictures[StretchedPicture].present) {
+        AddWholePagePicture(page, c.pictures[StretchedPicture]);
+    } else {
         AddPicture(page, c.pictures[BackPicture], 0, 0, w / 2 - s / 2, h);
         AddPicture(page, c.pictures[FrontPicture], w / 2 + s / 2, 0, w, h);
     }
     PlaceBackTexts(page, dc, {0, 0, w / 2 - s / 2, h}, c.back);
-    PlaceFrontTexts(page, dc, {w / 2 + s / 2, 0, w, h}, c.front);
-    AddSpineText(page, dc, SingleSpineText(c), c.back.textColor, -90.0, w / 2, sh / 2);
-    page.spineTextsCreated = 1;
+    PlaceTitleAndBody(page, dc, {w / 2 + s / 2, 0, w, h}, c.front, &c.front.body);
+    AddSpineTextsOnOneSpine(page, dc, c, w / 2, 0, sh);
 }
 
 std::int32_t LabelTypeOfCoverType(std::int32_t coverType, std::int32_t current) {
@@ -397,60 +427,45 @@ std::int32_t LabelTypeOfCoverType(std::int32_t coverType, std::int32_t current) 
     }
 }
 
-// Writes the present pictures into dir; a picture that cannot be written is left out.
-void ExtractPictures(const QByteArray& file, const QByteArray& text, const QString& dir,
-                     LegacyContent& c) {
-    static const struct {
-        const char* name;
-        char pathPrefix;
-    } kPictures[4] = {{"tmpfront", 'f'}, {"tmpback", 'b'}, {"tmpstretch", 's'}, {"tmpdisc", 'd'}};
+// The pictures the file embeds, with the extensions their image path tags name. A picture
+// beyond what one item record holds could not be saved and is left out.
+void ReadPictures(const QByteArray& file, const QByteArray& text, LegacyContent& c) {
+    static constexpr char kPathPrefix[4] = {'f', 'b', 's', 'd'};
     for (int i = 0; i < 4; ++i) {
-        const QByteArray bytes = PictureBytes(file, i + 1);
-        // A picture beyond what one item record holds could not be saved; leave it out.
-        if (bytes.isEmpty() || bytes.size() >= qsizetype{kMaxRecordSize}) continue;
-        PictureFile& p = c.pictures[static_cast<std::size_t>(i)];
-        p.extension =
-            PictureExtension(TagValue(text, Tag(kPictures[i].pathPrefix, "ImagePath").constData()));
-        p.path = dir + QLatin1Char('/') + QLatin1String(kPictures[i].name) + QLatin1Char('.') +
-                 p.extension;
-        QFile out(p.path);
-        p.present = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    out.write(bytes) == bytes.size() && out.flush();
+        const std::optional<QByteArray> bytes = PictureBytes(file, i + 1);
+        PictureData& p = c.pictures[static_cast<std::size_t>(i)];
+        p.present = bytes.has_value();
+        if (!bytes || bytes->size() >= qsizetype{kMaxRecordSize}) continue;
+        p.bytes.assign(bytes->begin(), bytes->end());
+        p.extension = PictureExtension(
+            PrefixedTagValue(text, QByteArrayView(&kPathPrefix[i], 1), "ImagePath"));
     }
 }
 
 } // namespace
 
-QByteArray TextPart(const QByteArray& file, bool* hasEnd) {
+std::optional<QByteArray> TextPart(const QByteArray& file) {
     const qsizetype nul = file.indexOf('\0');
-    const QByteArray text = nul < 0 ? file : file.left(nul);
+    const QByteArrayView text = nul < 0 ? QByteArrayView(file) : QByteArrayView(file).first(nul);
     const qsizetype end = text.indexOf(kEnd);
-    if (hasEnd) *hasEnd = end >= 0;
-    return end < 0 ? QByteArray() : text.left(end);
+    if (end < 0) return std::nullopt;
+    return text.first(end).toByteArray();
 }
 
 QByteArray TagValue(const QByteArray& text, const char* name) {
-    const QByteArray open = QByteArray("[") + name + "]";
-    const QByteArray close = QByteArray("[END") + name + "]";
-    const qsizetype at = text.indexOf(open);
-    if (at < 0) return {};
-    const qsizetype start = at + open.size();
-    // The closing tag is looked for after the opening one, so a stray closing tag earlier
-    // in the file cannot give a negative length.
-    const qsizetype end = text.indexOf(close, start);
-    if (end < 0) return {};
-    return text.mid(start, end - start);
+    return PrefixedTagValue(text, {}, name);
 }
 
-QByteArray PictureBytes(const QByteArray& file, int n) {
-    if (n < 1 || n > 4) return {};
-    const QByteArray open = "[IMAGE" + QByteArray::number(n) + "]";
-    const QByteArray close = "[ENDIMAGE" + QByteArray::number(n) + "]";
-    const qsizetype at = file.indexOf(open);
-    if (at < 0) return {};
-    const qsizetype start = at + open.size();
-    const qsizetype end = file.indexOf(close, start);
-    if (end < 0) return {};
+std::optional<QByteArray> PictureBytes(const QByteArray& file, int n) {
+    if (n < 1 || n > 4) return std::nullopt;
+    char open[] = "[IMAGE?]";
+    char close[] = "[ENDIMAGE?]";
+    open[6] = close[9] = static_cast<char>('0' + n);
+    const qsizetype at = file.indexOf(QByteArrayView(open));
+    if (at < 0) return std::nullopt;
+    const qsizetype start = at + QByteArrayView(open).size();
+    const qsizetype end = file.indexOf(QByteArrayView(close), start);
+    if (end < 0) return std::nullopt;
     return file.mid(start, end - start);
 }
 
@@ -498,15 +513,13 @@ QString PictureExtension(const QByteArray& imagePath) {
     return plain ? QString::fromLatin1(ext) : QStringLiteral("tmp");
 }
 
-bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) {
-    bool hasEnd = false;
-    const QByteArray text = TextPart(file, &hasEnd);
-    if (!hasEnd) {
-        if (reason)
-            *reason = QStringLiteral("The file is incomplete: its text has no closing [END] mark.");
-        return false;
-    }
-    LabelContext& context = doc.Context();
+Result<PageList> BuildPages(const QByteArray& file, LabelContext& context) {
+    const std::optional<QByteArray> found = TextPart(file);
+    if (!found)
+        return Failure(
+            QStringLiteral("The file is incomplete: its text has no closing [END] mark."),
+            Failure::Kind::Damaged);
+    const QByteArray& text = *found;
     const QByteArray coverType = TagValue(text, "covertype");
     if (!coverType.trimmed().isEmpty())
         context.SetCurrentLabelType(
@@ -521,19 +534,11 @@ bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) 
     c.frontSpine = TagValue(text, "frontCoverSpineText");
     c.backSpine = TagValue(text, "backCoverSpineText");
     c.printOverInnerCircle = TagValue(text, "printOverInnerCircleDisc");
+    ReadPictures(file, text, c);
 
-    // Pictures go to a private folder that only lives while the items read them: the items
-    // keep the bytes, so nothing is left behind.
-    QTemporaryDir pictureDir(apppaths::UserCacheDir() + QStringLiteral("/legacy-XXXXXX"));
-    if (pictureDir.isValid()) ExtractPictures(file, text, pictureDir.path(), c);
-
-    if (!doc.CreatePagesForLabelType()) {
-        if (reason) *reason = QStringLiteral("The pages of the label could not be created.");
-        return false;
-    }
+    PageList pages = MakePagesForLabelType(type, context);
     QImage surface(8, 8, QImage::Format_RGB32);
     DeviceContext dc(surface);
-    auto& pages = doc.Pages();
     if (!pages.empty()) FillDisc(*pages[0], c, context, dc);
     if (pages.size() >= 2) {
         CoverPage& page = *pages[1];
@@ -554,7 +559,19 @@ bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) 
         page.ApplyTemplate(page.coverSide, context.TemplateById(2));
         FillFrontCover(page, c, dc);
     }
-    return true;
+    return pages;
+}
+
+Result<QByteArray> ReadLegacyFile(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return Failure(in.errorString(), Failure::Kind::CannotOpen);
+    if (in.size() > kMaxLegacyFileBytes)
+        return Failure(QStringLiteral("The file is too large for a label."),
+                       Failure::Kind::Damaged);
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return Failure(in.errorString(), Failure::Kind::CannotOpen);
+    return bytes;
 }
 
 } // namespace legacylabel
@@ -562,40 +579,29 @@ bool BuildDocument(const QByteArray& file, CVellumarkDoc& doc, QString* reason) 
 bool IsLegacyLabelFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    // Only the bytes before the first NUL count; reading stops there, so a large current
-    // label file costs one small read.
+    // The four marks lie in the text part at the start of the file, and only the bytes
+    // before the first NUL count: reading stops there or at the probe limit, so a current
+    // label file costs one small read and a large file of any kind a bounded one.
     QByteArray text;
     constexpr qint64 kChunk = 64 * 1024;
-    for (;;) {
-        const QByteArray chunk = file.read(kChunk);
+    while (text.size() < legacylabel::kProbeBytes) {
+        const QByteArray chunk =
+            file.read(std::min(kChunk, legacylabel::kProbeBytes - text.size()));
         if (chunk.isEmpty()) break;
         const qsizetype nul = chunk.indexOf('\0');
         text += nul < 0 ? chunk : chunk.left(nul);
-        if (nul >= 0 || text.size() > legacylabel::kMaxLegacyFileBytes) break;
+        if (nul >= 0) break;
     }
     return text.contains(legacylabel::kBegin) && text.contains(legacylabel::kCoverTypeOpen) &&
            text.contains(legacylabel::kCoverTypeClose) && text.contains(legacylabel::kEnd);
 }
 
-bool ConvertLegacyLabel(const QString& source, const QString& target, LabelContext& context,
-                        QString* reason) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (reason) *reason = in.errorString();
-        return false;
-    }
-    if (in.size() > legacylabel::kMaxLegacyFileBytes) {
-        if (reason) *reason = QStringLiteral("The file is too large for a label.");
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        if (reason) *reason = in.errorString();
-        return false;
-    }
-    CVellumarkDoc doc(context);
-    if (!legacylabel::BuildDocument(bytes, doc, reason)) return false;
-    return doc.WriteLabelFile(target, reason);
+Result<> ConvertLegacyLabel(const QString& source, const QString& target, LabelContext& context) {
+    const Result<QByteArray> bytes = legacylabel::ReadLegacyFile(source);
+    if (!bytes) return bytes.GetFailure();
+    const Result<PageList> pages = legacylabel::BuildPages(*bytes, context);
+    if (!pages) return pages.GetFailure();
+    return labelfile::WriteFile(target, *pages);
 }
 
 QString ConvertedFileName(const QString& source) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -55,6 +56,10 @@ std::int32_t Trunc(double v) {
 std::int32_t Floor(double v) {
     return TruncToInt32(std::floor(v));
 }
+
+// The largest off-screen copy a triangle is filled through (32 MB). The limit does not
+// depend on the surface, so every window and band of a page fills a triangle alike.
+constexpr std::int64_t kMaxFillBufferPixels = std::int64_t{1} << 23;
 
 } // namespace
 
@@ -479,8 +484,11 @@ void PolyPointItem::ScaleFromSnapshot(int handle, int x, int y, bool integerMath
                          double current) {
             if (from == f) return current;
             if (integerMath) {
-                const std::int64_t v = Trunc(snap);
-                return static_cast<double>(ClampToInt32(f + (v - f) * (to - f) / (from - f)));
+                // Each factor spans up to 33 bits, so the product needs more than 64.
+                const __int128 v = Trunc(snap);
+                const __int128 scaled = f + (v - f) * (to - f) / (from - f);
+                return static_cast<double>(ClampToInt32(
+                    static_cast<std::int64_t>(std::clamp<__int128>(scaled, INT64_MIN, INT64_MAX))));
             }
             return static_cast<double>(f) + (snap - static_cast<double>(f)) *
                                                 static_cast<double>(to - f) /
@@ -592,8 +600,11 @@ Point TriangleItem::FillSeed() const {
 
 void TriangleItem::DrawEdges(DeviceContext& dc, int dx, int dy) const {
     const auto& pts = data_.points;
+    // The box that gives the shift is stored apart from the corners, so a damaged record can
+    // put them at opposite ends of the coordinate range: shift in 64 bits.
+    auto shifted = [](double v, int by) { return ClampToInt32(std::int64_t{Trunc(v)} - by); };
     auto line = [&](double ax, double ay, double bx, double by) {
-        DrawSmoothLine(dc, Trunc(ax) - dx, Trunc(ay) - dy, Trunc(bx) - dx, Trunc(by) - dy,
+        DrawSmoothLine(dc, shifted(ax, dx), shifted(ay, dy), shifted(bx, dx), shifted(by, dy),
                        data_.lineColor);
     };
     for (std::size_t i = 1; i < pts.size(); ++i)
@@ -613,12 +624,17 @@ void TriangleItem::DrawFilled(DeviceContext& dc) const {
     for (int i = 0; i < 3; ++i)
         corners[i] = {Trunc(data_.points[i].x), Trunc(data_.points[i].y)};
     // The fill stays inside the triangle and, like every other item, inside the page clip.
-    const QRegion shape = regions::Polygon(corners, 3, WINDING).intersected(dc.ClipRegion());
+    // Only the rows near the drawable area can show, and only they are worked out: corners
+    // far off the surface would otherwise cost memory for every row between them.
+    Rect drawable = dc.GetClipBox();
+    drawable.Inflate(16, 16);
+    const QRegion shape =
+        regions::Polygon(corners, 3, WINDING, drawable).intersected(dc.ClipRegion());
 
     const std::int64_t area = std::int64_t{box.Width()} * box.Height();
-    if (box.IsEmpty() || area > std::int64_t{dc.Width()} * dc.Height() * 4 + (1 << 20)) {
-        // A triangle far larger than the surface cannot be filled through an off-screen copy
-        // of its whole box; fill its shape directly instead.
+    if (box.IsEmpty() || area > kMaxFillBufferPixels) {
+        // A triangle this large (a damaged file, a deep zoom) is not filled through an
+        // off-screen copy of its whole box; its shape is filled directly instead.
         dc.FillRgn(shape, {BS_SOLID, data_.fillColor});
         DrawEdges(dc, 0, 0);
         return;
@@ -630,7 +646,8 @@ void TriangleItem::DrawFilled(DeviceContext& dc) const {
     DrawEdges(mem, box.left, box.top);
     mem.SelectBrush({BS_SOLID, data_.fillColor});
     const Point seed = FillSeed();
-    mem.FloodFill(seed.x - box.left, seed.y - box.top, data_.lineColor);
+    mem.FloodFill(ClampToInt32(std::int64_t{seed.x} - box.left),
+                  ClampToInt32(std::int64_t{seed.y} - box.top), data_.lineColor);
 
     dc.SelectClipRgn(shape);
     dc.BitBlt(box.left, box.top, box.Width(), box.Height(), buffer, 0, 0);

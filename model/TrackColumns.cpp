@@ -34,14 +34,27 @@ std::string GetField(const std::string& column, int field, int row) {
 }
 
 std::vector<std::string> Cells(const std::string& column, int field) {
-    const std::string_view tag = Tag(field);
     std::vector<std::string> cells;
+    for (std::string_view cell : CellViews(column, field))
+        cells.emplace_back(cell);
+    return cells;
+}
+
+std::vector<std::string_view> CellViews(std::string_view column, int field) {
+    const std::string_view tag = Tag(field);
+    std::vector<std::string_view> cells;
+    std::size_t count = 0;
+    for (std::size_t at = column.find(tag); at != std::string_view::npos;
+         at = column.find(tag, at + tag.size()))
+        ++count;
+    cells.reserve(count);
     std::size_t pos = column.find(tag);
-    while (pos != std::string::npos) {
+    while (pos != std::string_view::npos) {
         const std::size_t valueStart = pos + tag.size();
         const std::size_t next = column.find(tag, valueStart);
-        cells.push_back(column.substr(valueStart, next == std::string::npos ? std::string::npos
-                                                                            : next - valueStart));
+        cells.push_back(column.substr(valueStart, next == std::string_view::npos
+                                                      ? std::string_view::npos
+                                                      : next - valueStart));
         pos = next;
     }
     return cells;
@@ -51,10 +64,9 @@ void InsertCell(std::string& column, int field, int row, std::string_view value)
     const std::string_view tag = Tag(field);
     std::size_t at = FindOccurrence(column, tag, row);
     if (at == std::string::npos) at = column.size();
-    std::string cell;
-    cell.reserve(tag.size() + value.size());
-    cell.append(tag).append(value);
-    column.insert(at, cell);
+    column.reserve(column.size() + tag.size() + value.size());
+    column.insert(at, value);
+    column.insert(at, tag);
 }
 
 } // namespace trackcolumns

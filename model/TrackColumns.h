@@ -19,6 +19,8 @@ std::string GetField(const std::string& column, int field, int row);
 // Every cell of the column in row order, read in one pass (GetField for each row would
 // scan the column again per row).
 std::vector<std::string> Cells(const std::string& column, int field);
+// The same cells as views into column, which must outlive them.
+std::vector<std::string_view> CellViews(std::string_view column, int field);
 
 // Inserts a cell at a row (the cells from that row on move down one row), or appends it
 // when the column has fewer rows.

@@ -10,7 +10,8 @@
 
 namespace {
 
-using RowCells = std::array<std::string, kTrackFieldCount>; // indexed by TrackField
+// A row's cells, indexed by TrackField, as views into the columns they were read from.
+using RowCells = std::array<std::string_view, kTrackFieldCount>;
 
 // The order in which a row reads.
 constexpr std::array<int, kTrackFieldCount> kRowOrder = {TrackNumber, TrackTitle, TrackArtist,
@@ -42,21 +43,22 @@ QString JoinRowDecoded(const RowCells& cells) {
     return out;
 }
 
-// Every row below trackCount, each column split once. Rows past the last stored cell are
-// all empty and are left out, so a corrupt row count costs nothing.
+// Every row below trackCount, each column split once, as views into d's columns. Rows past
+// the last stored cell are all empty and are left out, so a corrupt row count costs
+// nothing.
 std::vector<RowCells> AllRows(const ItemData& d) {
-    std::array<std::vector<std::string>, kTrackFieldCount> columns;
+    std::array<std::vector<std::string_view>, kTrackFieldCount> columns;
     std::size_t stored = 0;
     for (int field = 0; field < kTrackFieldCount; ++field) {
-        columns[field] = trackcolumns::Cells(d.TrackColumn(field).chars, field);
+        columns[field] = trackcolumns::CellViews(d.TrackColumn(field).chars, field);
         stored = std::max(stored, columns[field].size());
     }
     const std::size_t count = std::min<std::size_t>(std::max(0, d.trackCount), stored);
     std::vector<RowCells> rows(count);
     for (int field = 0; field < kTrackFieldCount; ++field) {
-        auto& cells = columns[field];
+        const auto& cells = columns[field];
         for (std::size_t r = 0; r < count && r < cells.size(); ++r)
-            rows[r][field] = std::move(cells[r]);
+            rows[r][field] = cells[r];
     }
     return rows;
 }
@@ -72,6 +74,22 @@ Text Listing(const std::vector<RowCells>& rows, std::int32_t trackCount, Join jo
         if (static_cast<std::int64_t>(r) != std::int64_t{trackCount} - 1) out += '\n';
     }
     return out;
+}
+
+// The columns of a new listing's rows, numbered 1 to kInitialRows and otherwise empty, as
+// appending them row by row makes them. Made once: every new listing starts with them.
+const std::array<std::string, kTrackFieldCount>& InitialColumns() {
+    static const std::array<std::string, kTrackFieldCount> columns = [] {
+        std::array<std::string, kTrackFieldCount> c;
+        for (int r = 0; r < TrackListItem::kInitialRows; ++r) {
+            const std::string number = std::to_string(r + 1);
+            for (int field : {TrackNumber, TrackTitle, TrackArtist, TrackAlbum, TrackLength})
+                trackcolumns::InsertCell(c[field], field, r,
+                                         field == TrackNumber ? number : std::string());
+        }
+        return c;
+    }();
+    return columns;
 }
 
 } // namespace
@@ -90,8 +108,23 @@ TrackListItem::TrackListItem(int x1, int y1, int x2, int y2, COLORREF lineColor,
     numbers.chars = data_.text;
     numbers.length = ClampToInt32(static_cast<std::int64_t>(numbers.chars.size()));
     data_.font = DefaultFont();
-    for (int r = 0; r < kInitialRows; ++r)
-        AppendTrack(std::to_string(r + 1), "", "", "", "");
+    if (data_.text.find(trackcolumns::Tag(TrackNumber)) != std::string::npos) {
+        // A text that holds the number tag itself takes part in finding the rows.
+        for (int r = 0; r < kInitialRows; ++r)
+            AppendTrack(std::to_string(r + 1), "", "", "", "");
+        return;
+    }
+    // The same columns as appending the rows one by one gives, without redoing that work.
+    const auto& initial = InitialColumns();
+    for (int field = 0; field < kTrackFieldCount; ++field) {
+        ItemString& column = data_.TrackColumn(field);
+        column.chars =
+            field == TrackNumber ? ExpandTabs(data_.text) + initial[field] : initial[field];
+        const std::int64_t size = static_cast<std::int64_t>(column.chars.size());
+        column.length = ClampToInt32(field == TrackNumber ? size : size + 1);
+    }
+    data_.trackCount = kInitialRows;
+    layoutPending_ = true;
 }
 
 TrackListItem::TrackListItem(const std::uint8_t* record, std::size_t length)
@@ -133,7 +166,7 @@ void TrackListItem::InsertTrackCell(int row, int column, std::string_view value)
     ItemString& s = data_.TrackColumn(column);
     trackcolumns::InsertCell(s.chars, column, row, value);
     if (column == TrackNumber) {
-        s.chars = ExpandTabs(s.chars);
+        if (s.chars.find('\t') != std::string::npos) s.chars = ExpandTabs(s.chars);
         s.length = ClampToInt32(static_cast<std::int64_t>(s.chars.size()));
     } else {
         // The other columns count their terminator.
@@ -147,16 +180,18 @@ std::string TrackListItem::GetTrackField(int row, int column) const {
 }
 
 std::string TrackListItem::RowText(int row) const {
+    std::array<std::string, kTrackFieldCount> owned;
     RowCells cells;
     for (int field = 0; field < kTrackFieldCount; ++field)
-        cells[field] = GetTrackField(row, field);
+        cells[field] = owned[field] = GetTrackField(row, field);
     return JoinRow(cells);
 }
 
 std::string TrackListItem::RowTextIfAny(int row) const {
+    std::array<std::string, kTrackFieldCount> owned;
     RowCells cells;
     for (int field = 0; field < kTrackFieldCount; ++field)
-        cells[field] = GetTrackField(row, field);
+        cells[field] = owned[field] = GetTrackField(row, field);
     return HasMoreThanNumber(cells) ? JoinRow(cells) : std::string();
 }
 

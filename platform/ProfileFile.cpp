@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -80,26 +81,72 @@ bool IsBlankLine(const QString& line) {
     return TrimBlanks(line).isEmpty();
 }
 
+// A write refused because what it stores would not read back as itself.
+Failure Unreadable(const QString& what, const QString& text) {
+    return Failure(QStringLiteral("The %1 \"%2\" cannot be stored in a settings file: it would "
+                                  "not read back as written.")
+                       .arg(what, text));
+}
+
+// The file's bytes, refusing one that exists but cannot be read or is beyond the bound.
+// A missing file (or no path) gives no bytes.
+Result<QByteArray> ReadBounded(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure(QStringLiteral("The file %1 cannot be read: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()),
+                       Failure::Kind::CannotOpen);
+    // The bound holds for what is read, not only for the size the file claims: a file can
+    // grow while it is read, and some report no size at all.
+    QByteArray bytes;
+    if (file.size() <= ProfileFile::kMaxFileBytes) {
+        bytes.reserve(file.size());
+        constexpr qint64 kChunk = 64 * 1024;
+        while (bytes.size() <= ProfileFile::kMaxFileBytes) {
+            const QByteArray chunk = file.read(kChunk);
+            if (chunk.isEmpty()) break;
+            bytes += chunk;
+        }
+    }
+    if (file.size() > ProfileFile::kMaxFileBytes || bytes.size() > ProfileFile::kMaxFileBytes)
+        return Failure(QStringLiteral("The file %1 is larger than %2 MB, far larger than any "
+                                      "settings file; it was not read and is left as it is.")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(ProfileFile::kMaxFileBytes >> 20),
+                       Failure::Kind::Damaged);
+    if (file.error() != QFileDevice::NoError)
+        return Failure(QStringLiteral("The file %1 cannot be read: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()),
+                       Failure::Kind::CannotOpen);
+    return bytes;
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {
-    Reload();
+    // A refusal is kept in loaded_ for the owner to ask about.
+    static_cast<void>(Reload());
 }
 
 bool ProfileFile::Exists() const {
     return QFileInfo::exists(path_);
 }
 
-void ProfileFile::Reload() {
+Result<> ProfileFile::Reload() {
+    Result<QByteArray> read = ReadBounded(path_);
+    if (!read) {
+        loaded_ = read.GetFailure();
+        return loaded_;
+    }
+    loaded_ = {};
     preamble_.clear();
     sections_.clear();
     sectionIndex_.clear();
     crlf_ = false;
     bom_ = false;
 
-    QFile file(path_);
-    if (path_.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = std::move(read).Value();
     if (bytes.startsWith(kBom)) {
         bom_ = true;
         bytes.remove(0, 3);
@@ -134,6 +181,7 @@ void ProfileFile::Reload() {
             entries.push_back(Entry{QString(), line, line});
     }
     BuildIndex();
+    return {};
 }
 
 void ProfileFile::BuildIndex() {
@@ -215,23 +263,25 @@ QString ProfileFile::GetString(const QString& section, const QString& key,
     return value;
 }
 
-bool ProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
+Result<> ProfileFile::WriteString(const QString& section, const QString& key,
+                                  const QString& value) {
     return WriteStrings(section, {{key, value}});
 }
 
-bool ProfileFile::WriteStrings(const QString& section,
-                               const std::vector<std::pair<QString, QString>>& keyValues) {
-    if (!UsableSectionName(section)) return false;
+Result<> ProfileFile::WriteStrings(const QString& section,
+                                   const std::vector<std::pair<QString, QString>>& keyValues) {
+    if (!UsableSectionName(section)) return Unreadable(QStringLiteral("section name"), section);
     std::vector<Section> sections = sections_;
     int si = SectionIndex(section);
     for (const auto& [key, value] : keyValues) {
         const QString name = TrimBlanks(key).toString();
-        if (HasLineBreak(name) || HasLineBreak(value)) return false;
+        if (HasLineBreak(value)) return Unreadable(QStringLiteral("value"), value);
         const QString line = name + u'=' + value;
         const ParsedLine parsed = Parse(line);
-        // The key must read back as this very key, so '=' in it or a leading '[' or ';' are
-        // refused.
-        if (parsed.kind != LineKind::Key || parsed.name != name) return false;
+        // The key must read back as this very key, so '=' in it, a line break, or a leading
+        // '[' or ';' are refused.
+        if (HasLineBreak(name) || parsed.kind != LineKind::Key || parsed.name != name)
+            return Unreadable(QStringLiteral("key"), key);
 
         if (si < 0) {
             const QString sectionName = TrimBlanks(section).toString();
@@ -257,10 +307,10 @@ bool ProfileFile::WriteStrings(const QString& section,
     return Commit(std::move(sections));
 }
 
-bool ProfileFile::DeleteKey(const QString& section, const QString& key) {
+Result<> ProfileFile::DeleteKey(const QString& section, const QString& key) {
     if (key.isEmpty()) return DeleteSection(section);
     const int si = SectionIndex(section);
-    if (si < 0) return true;
+    if (si < 0) return {};
     const QString folded = Fold(key);
     std::vector<Section> sections = sections_;
     std::vector<Entry>& entries = sections[static_cast<std::size_t>(si)].entries;
@@ -268,29 +318,29 @@ bool ProfileFile::DeleteKey(const QString& section, const QString& key) {
     const auto removed = std::erase_if(entries, [&](const Entry& e) {
         return !e.key.isEmpty() && e.key.toCaseFolded() == folded;
     });
-    if (removed == 0) return true;
+    if (removed == 0) return {};
     return Commit(std::move(sections));
 }
 
-bool ProfileFile::DeleteSection(const QString& section) {
+Result<> ProfileFile::DeleteSection(const QString& section) {
     const QString folded = Fold(section);
     std::vector<Section> sections = sections_;
     const auto removed =
         std::erase_if(sections, [&](const Section& s) { return s.name.toCaseFolded() == folded; });
-    if (removed == 0) return true;
+    if (removed == 0) return {};
     return Commit(std::move(sections));
 }
 
 // The section's lines (comments included) are replaced; trailing blank lines stay so the
 // spacing before the next section is kept.
-bool ProfileFile::WriteSection(const QString& section, const QStringList& keyValueLines) {
-    if (!UsableSectionName(section)) return false;
+Result<> ProfileFile::WriteSection(const QString& section, const QStringList& keyValueLines) {
+    if (!UsableSectionName(section)) return Unreadable(QStringLiteral("section name"), section);
     std::vector<Entry> fresh;
     fresh.reserve(static_cast<std::size_t>(keyValueLines.size()));
     for (const QString& line : keyValueLines) {
-        if (HasLineBreak(line)) return false;
         ParsedLine parsed = Parse(line);
-        if (parsed.kind == LineKind::Section) return false;
+        if (HasLineBreak(line) || parsed.kind == LineKind::Section)
+            return Unreadable(QStringLiteral("line"), line);
         if (parsed.kind == LineKind::Key)
             fresh.push_back(Entry{std::move(parsed.name), std::move(parsed.value), line});
         else
@@ -314,16 +364,19 @@ bool ProfileFile::WriteSection(const QString& section, const QStringList& keyVal
     return Commit(std::move(sections));
 }
 
-bool ProfileFile::Commit(std::vector<Section> sections) {
-    if (!Save(sections, preamble_)) return false;
+Result<> ProfileFile::Commit(std::vector<Section> sections) {
+    // A file that was never read whole must not be replaced by what little is known of it.
+    if (!loaded_) return loaded_;
+    if (Result<> saved = Save(sections, preamble_); !saved) return saved;
     sections_ = std::move(sections);
     BuildIndex();
-    return true;
+    return {};
 }
 
 // QSaveFile writes a temporary file beside the target and renames it over the target, so a
 // failed write leaves the previous file as it was.
-bool ProfileFile::Save(const std::vector<Section>& sections, const QStringList& preamble) const {
+Result<> ProfileFile::Save(const std::vector<Section>& sections,
+                           const QStringList& preamble) const {
     const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& line : preamble)
@@ -337,14 +390,20 @@ bool ProfileFile::Save(const std::vector<Section>& sections, const QStringList& 
     if (bom_) bytes = kBom;
     bytes += text.toUtf8();
 
-    if (path_.isEmpty()) return false;
+    if (path_.isEmpty()) return Failure(QStringLiteral("The settings have no file to go to."));
     QSaveFile file(path_);
+    const auto failed = [&] {
+        return Failure(QStringLiteral("The file %1 could not be written: %2")
+                           .arg(QDir::toNativeSeparators(path_), file.errorString()));
+    };
     // Unbuffered: a buffered flush can report a short write (disk full, size limit) as
     // success, and commit would then rename a truncated file over the good one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed();
     if (file.write(bytes) != bytes.size()) {
+        const Failure why = failed();
         file.cancelWriting();
-        return false;
+        return why;
     }
-    return file.commit();
+    if (!file.commit()) return failed();
+    return {};
 }

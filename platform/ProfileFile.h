@@ -2,6 +2,8 @@
 // Initialisation files with private-profile semantics: "[section]" headers, "key=value"
 // lines, section and key names compared without regard to case, values trimmed, every write
 // goes straight through to the file. UTF-8 on disk.
+#include "platform/Result.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,14 +13,24 @@
 
 class ProfileFile {
 public:
-    // Parses the file now; a missing or unreadable file reads as empty.
+    // Settings and catalogue files are a few kilobytes; a file beyond this bound is no
+    // settings file, and reading it whole would cost the program its memory.
+    static constexpr qint64 kMaxFileBytes = qint64{16} << 20;
+
+    // Binds to path and reads the file (Reload).
     explicit ProfileFile(QString path);
 
     const QString& Path() const { return path_; }
     bool Exists() const;
 
-    // Re-reads the file from disk.
-    void Reload();
+    // Reads the file again. A missing file reads as empty: it is created by the first
+    // write. A file larger than kMaxFileBytes, or one that exists but cannot be read, is
+    // refused: the content read before stays, the failure says why, and every write is
+    // refused until a Reload succeeds, so a file this object never read whole is never
+    // replaced by what little it holds.
+    Result<> Reload();
+    // How the last Reload went.
+    const Result<>& Loaded() const { return loaded_; }
 
     // Section names in file order (the first spelling of each).
     QStringList SectionNames() const;
@@ -36,21 +48,23 @@ public:
     QString GetString(const QString& section, const QString& key,
                       const QString& defaultValue = QString(), int bufferChars = 255) const;
 
-    // Sets a key (adding the section and key as needed) and writes the file. Returns false
-    // when the file could not be written; the in-memory content is then unchanged.
-    bool WriteString(const QString& section, const QString& key, const QString& value);
+    // Sets a key (adding the section and key as needed) and writes the file. On failure
+    // (the file could not be written, or the key or value would not read back) the file
+    // and the in-memory content are unchanged.
+    Result<> WriteString(const QString& section, const QString& key, const QString& value);
     // Sets several keys of one section with a single write: either all of them reach the
     // file or none does. Refuses the whole batch when any key or value could not read back.
-    bool WriteStrings(const QString& section,
-                      const std::vector<std::pair<QString, QString>>& keyValues);
+    Result<> WriteStrings(const QString& section,
+                          const std::vector<std::pair<QString, QString>>& keyValues);
 
-    // Removes one key; removes a whole section when key is empty.
-    bool DeleteKey(const QString& section, const QString& key);
-    bool DeleteSection(const QString& section);
+    // Removes one key; removes a whole section when key is empty. Nothing to remove is
+    // no failure.
+    Result<> DeleteKey(const QString& section, const QString& key);
+    Result<> DeleteSection(const QString& section);
 
     // Replaces a section's keys with the given "key=value" lines (an empty list empties the
     // section but keeps its header).
-    bool WriteSection(const QString& section, const QStringList& keyValueLines);
+    Result<> WriteSection(const QString& section, const QStringList& keyValueLines);
 
 private:
     struct Entry {
@@ -68,9 +82,9 @@ private:
     const Section* FindSection(const QString& name) const;
     // Index of the first section with that name in sections_, or -1.
     int SectionIndex(const QString& name) const;
-    bool Save(const std::vector<Section>& sections, const QStringList& preamble) const;
+    Result<> Save(const std::vector<Section>& sections, const QStringList& preamble) const;
     // Saves the changed copy and, when that worked, adopts it.
-    bool Commit(std::vector<Section> sections);
+    Result<> Commit(std::vector<Section> sections);
     void BuildIndex();
 
     QString path_;
@@ -79,4 +93,5 @@ private:
     QHash<QString, int> sectionIndex_; // case-folded name -> first section with that name
     bool crlf_ = false;                // the file's own line ending, kept on rewrite
     bool bom_ = false; // the file started with a UTF-8 byte order mark, kept on rewrite
+    Result<> loaded_;
 };

@@ -9,6 +9,10 @@
 //     else ShowMessage(n.Error());
 //
 //     Result<> Save();          // success: return {};  failure: return Failure(text);
+//
+// A caller that answers kinds of failure differently (a file that cannot be opened is
+// reported otherwise than a damaged one) reads the failure's kind; most failures are
+// Failure::Kind::Other.
 #include <QString>
 
 #include <cassert>
@@ -17,9 +21,16 @@
 #include <variant>
 
 struct Failure {
-    QString message;
+    enum class Kind {
+        Other,
+        CannotOpen, // the file or device could not be opened or read at all
+        Damaged,    // it was read, but its content is not what it claims to be
+    };
 
-    explicit Failure(QString text) : message(std::move(text)) {}
+    QString message;
+    Kind kind = Kind::Other;
+
+    explicit Failure(QString text, Kind why = Kind::Other) : message(std::move(text)), kind(why) {}
 };
 
 template <typename T = void> class [[nodiscard]] Result {
@@ -52,6 +63,11 @@ public:
 
     // What went wrong; empty when Ok().
     QString Error() const { return Ok() ? QString() : std::get<1>(state_).message; }
+    // The failure itself, to hand on or to tell its kind; only when !Ok().
+    const Failure& GetFailure() const {
+        assert(!Ok());
+        return std::get<1>(state_);
+    }
 
 private:
     std::variant<T, Failure> state_;
@@ -65,6 +81,10 @@ public:
     bool Ok() const { return !failure_.has_value(); }
     explicit operator bool() const { return Ok(); }
     QString Error() const { return failure_ ? failure_->message : QString(); }
+    const Failure& GetFailure() const {
+        assert(!Ok());
+        return *failure_;
+    }
 
 private:
     std::optional<Failure> failure_;

@@ -32,15 +32,31 @@ struct Size {
     friend constexpr bool operator==(const Size&, const Size&) = default;
 };
 
-// Right and bottom edges are exclusive, as in GDI.
+// Narrowing that saturates instead of wrapping or invoking undefined behaviour: file and
+// catalogue values are untrusted, and geometry arithmetic must not overflow on them.
+constexpr std::int32_t ClampToInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+// Truncates toward zero; NaN gives 0, out-of-range values the nearest limit. Inline: drawing
+// calls it per pixel step.
+inline std::int32_t TruncToInt32(double v) {
+    if (v != v) return 0; // NaN
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// Right and bottom edges are exclusive, as in GDI. Rectangles come from files and may be
+// damaged: sizes and moves are computed wide and saturate at the 32-bit limits.
 struct Rect {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
-    constexpr std::int32_t Width() const { return right - left; }
-    constexpr std::int32_t Height() const { return bottom - top; }
+    constexpr std::int32_t Width() const { return ClampToInt32(std::int64_t{right} - left); }
+    constexpr std::int32_t Height() const { return ClampToInt32(std::int64_t{bottom} - top); }
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
     constexpr Rect Normalized() const {
         return {std::min(left, right), std::min(top, bottom), std::max(left, right),
@@ -50,40 +66,22 @@ struct Rect {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
     constexpr void Offset(std::int32_t dx, std::int32_t dy) {
-        left += dx;
-        right += dx;
-        top += dy;
-        bottom += dy;
+        left = ClampToInt32(std::int64_t{left} + dx);
+        right = ClampToInt32(std::int64_t{right} + dx);
+        top = ClampToInt32(std::int64_t{top} + dy);
+        bottom = ClampToInt32(std::int64_t{bottom} + dy);
     }
     constexpr void Inflate(std::int32_t dx, std::int32_t dy) {
-        left -= dx;
-        right += dx;
-        top -= dy;
-        bottom += dy;
+        left = ClampToInt32(std::int64_t{left} - dx);
+        right = ClampToInt32(std::int64_t{right} + dx);
+        top = ClampToInt32(std::int64_t{top} - dy);
+        bottom = ClampToInt32(std::int64_t{bottom} + dy);
     }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 constexpr bool PtInRect(const Rect& r, Point p) {
     return r.Contains(p);
-}
-
-// Narrowing that saturates instead of wrapping or invoking undefined behaviour: file and
-// catalogue values are untrusted, and geometry arithmetic must not overflow on them. Inline:
-// drawing calls them per pixel step.
-inline std::int32_t ClampToInt32(std::int64_t v) {
-    if (v > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-// Truncates toward zero; NaN gives 0, out-of-range values the nearest limit.
-inline std::int32_t TruncToInt32(double v) {
-    if (v != v) return 0; // NaN
-    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
 }
 
 // (a * b) / c with a 64-bit intermediate, rounded half away from zero; -1 when c is 0

@@ -6,8 +6,10 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <limits>
 #include <locale.h>
 
 namespace {
@@ -112,6 +114,10 @@ bool SectionPresent(const ProfileFile& file, const QString& section) {
     return file.KeyListLength(section, kKeyListBuffer) > 0;
 }
 
+Failure UnknownId(std::int32_t id) {
+    return Failure(QStringLiteral("The catalogue holds no label stock with id %1.").arg(id));
+}
+
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return c;
@@ -120,27 +126,58 @@ locale_t CLocale() {
 } // namespace
 
 LabelTemplateCatalogue::LabelTemplateCatalogue(QString path) : path_(std::move(path)) {
-    Load();
+    // A refused file leaves the catalogue empty; Open reports why.
+    static_cast<void>(Load());
+}
+
+Result<LabelTemplateCatalogue> LabelTemplateCatalogue::Open(QString path) {
+    LabelTemplateCatalogue catalogue;
+    catalogue.path_ = std::move(path);
+    if (Result<> loaded = catalogue.Load(); !loaded) return loaded.GetFailure();
+    return catalogue;
 }
 
 QString LabelTemplateCatalogue::DefaultPath() {
     const QString user = apppaths::UserFileSeeded(QStringLiteral("lbl.ani"));
     const QString shipped = apppaths::ShippedFile(QStringLiteral("lbl.ani"));
-    if (user != shipped) AddMissingTemplates(user, shipped);
+    // New stock is only an addition: when it cannot be added the user's catalogue is still
+    // the one to use, and loading it says what is wrong with it.
+    if (user != shipped) static_cast<void>(AddMissingTemplates(user, shipped));
     return user;
 }
 
-int LabelTemplateCatalogue::AddMissingTemplates(const QString& targetPath,
-                                                const QString& sourcePath) {
+namespace {
+
+// n of a section named "LABEL" + n (decimal, no leading zeros, any case); 0 for any other.
+int LabelSectionNumber(const QString& name) {
+    const QString prefix = QStringLiteral("LABEL");
+    if (!name.startsWith(prefix, Qt::CaseInsensitive)) return 0;
+    const QString digits = name.mid(prefix.size());
+    const bool decimal =
+        !digits.isEmpty() && digits.size() <= 9 && digits.front() != u'0' &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return decimal ? digits.toInt() : 0;
+}
+
+} // namespace
+
+Result<int> LabelTemplateCatalogue::AddMissingTemplates(const QString& targetPath,
+                                                        const QString& sourcePath) {
     const ProfileFile source(sourcePath);
     ProfileFile target(targetPath);
+    if (!target.Loaded()) return target.Loaded().GetFailure();
+    if (!source.Loaded()) return source.Loaded().GetFailure();
     const QString idKey = QStringLiteral("DONTCHANGETHISID");
+    // Every LABELn section of the target counts, also those behind a gap in the numbering
+    // that loading never reaches: their ids are known, and their numbers are taken.
     QSet<std::int32_t> known;
-    int next = 1;
-    for (;; ++next) {
-        const QString section = SectionName(next);
-        if (!SectionPresent(target, section)) break;
-        known.insert(ParseInt(target.GetString(section, idKey, QString(), kValueBuffer)));
+    int highest = 0;
+    for (const QString& section : target.SectionNames()) {
+        const int n = LabelSectionNumber(section);
+        if (n == 0) continue;
+        highest = std::max(highest, n);
+        if (SectionPresent(target, section))
+            known.insert(ParseInt(target.GetString(section, idKey, QString(), kValueBuffer)));
     }
     int added = 0;
     for (int n = 1;; ++n) {
@@ -151,9 +188,13 @@ int LabelTemplateCatalogue::AddMissingTemplates(const QString& targetPath,
         std::vector<std::pair<QString, QString>> values;
         for (const QString& key : source.KeyNames(section))
             values.emplace_back(key, source.GetString(section, key, QString(), kValueBuffer));
-        if (!target.WriteStrings(SectionName(next), values)) return -1;
+        if (highest == std::numeric_limits<int>::max())
+            return Failure(QStringLiteral("The catalogue %1 has no section number left for new "
+                                          "label stock.")
+                               .arg(targetPath));
+        if (Result<> written = target.WriteStrings(SectionName(++highest), values); !written)
+            return written.GetFailure();
         known.insert(id);
-        ++next;
         ++added;
     }
     return added;
@@ -187,10 +228,18 @@ QString LabelTemplateCatalogue::FormatUserValue(double value) {
     return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
 }
 
-void LabelTemplateCatalogue::Load() {
-    templates_.clear();
-    if (path_.isEmpty()) return;
+Result<> LabelTemplateCatalogue::Load() {
+    if (path_.isEmpty()) {
+        templates_.clear();
+        return {};
+    }
     const ProfileFile file(path_);
+    // A file that exists but cannot be read is an empty catalogue, as a missing one is; one
+    // that is refused for its size leaves the list as it was.
+    if (const Result<>& loaded = file.Loaded();
+        !loaded && loaded.GetFailure().kind != Failure::Kind::CannotOpen)
+        return loaded;
+    templates_.clear();
     for (int n = 1;; ++n) {
         const QString section = SectionName(n);
         if (!SectionPresent(file, section)) break;
@@ -207,6 +256,7 @@ void LabelTemplateCatalogue::Load() {
         }
         templates_.push_back(std::move(t));
     }
+    return {};
 }
 
 LabelTemplate LabelTemplateCatalogue::FindById(std::int32_t id) const {
@@ -222,33 +272,37 @@ std::vector<LabelTemplate> LabelTemplateCatalogue::TemplatesForSide(std::int32_t
     return out;
 }
 
-bool LabelTemplateCatalogue::SaveUserDimensions(const LabelTemplate& t) {
-    bool written = false;
-    if (!path_.isEmpty()) {
-        ProfileFile file(path_);
-        for (int n = 1;; ++n) {
-            const QString section = SectionName(n);
-            if (!SectionPresent(file, section)) break;
-            const QString idText = file.GetString(section, QStringLiteral("DONTCHANGETHISID"),
-                                                  QString(), kValueBuffer);
-            if (ParseInt(idText) != t.id) continue;
-            std::vector<std::pair<QString, QString>> values;
-            for (const auto& [key, field] : kUserKeys)
-                values.emplace_back(QLatin1String(key), FormatUserValue(t.*field));
-            written = file.WriteStrings(section, values);
-            break;
-        }
-    }
-    Load();
+Result<> LabelTemplateCatalogue::SaveUserDimensions(const LabelTemplate& t) {
+    const Result<> written = WriteUserDimensions(t);
+    // The catalogue reflects the file in every case.
+    if (Result<> loaded = Load(); !loaded && written) return loaded;
     return written;
 }
 
-bool LabelTemplateCatalogue::ResetUserDimensions(std::int32_t id) {
+Result<> LabelTemplateCatalogue::WriteUserDimensions(const LabelTemplate& t) const {
+    if (path_.isEmpty()) return Failure(QStringLiteral("The catalogue has no file to go to."));
+    ProfileFile file(path_);
+    if (!file.Loaded()) return file.Loaded();
+    for (int n = 1;; ++n) {
+        const QString section = SectionName(n);
+        if (!SectionPresent(file, section)) break;
+        const QString idText =
+            file.GetString(section, QStringLiteral("DONTCHANGETHISID"), QString(), kValueBuffer);
+        if (ParseInt(idText) != t.id) continue;
+        std::vector<std::pair<QString, QString>> values;
+        for (const auto& [key, field] : kUserKeys)
+            values.emplace_back(QLatin1String(key), FormatUserValue(t.*field));
+        return file.WriteStrings(section, values);
+    }
+    return UnknownId(t.id);
+}
+
+Result<> LabelTemplateCatalogue::ResetUserDimensions(std::int32_t id) {
     for (const LabelTemplate& t : templates_) {
         if (t.id != id) continue;
         LabelTemplate reset = t;
         reset.ResetUserToFactory();
         return SaveUserDimensions(reset);
     }
-    return false;
+    return UnknownId(id);
 }

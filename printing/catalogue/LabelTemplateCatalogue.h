@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of label stock, read from an initialisation file with one section per
 // template (LABEL1, LABEL2, ... with no gaps). Only the User geometry is ever written back.
+#include "platform/Result.h"
 #include "printing/catalogue/LabelTemplate.h"
 
 #include <QString>
@@ -12,27 +13,34 @@ class LabelTemplateCatalogue {
 public:
     // An empty catalogue bound to no file.
     LabelTemplateCatalogue() = default;
-    // Binds the catalogue to a file and loads it.
+    // Binds the catalogue to a file and loads it; a file that Load refuses leaves the
+    // catalogue empty (Open says why).
     explicit LabelTemplateCatalogue(QString path);
     LabelTemplateCatalogue(const LabelTemplateCatalogue&) = default;
     LabelTemplateCatalogue& operator=(const LabelTemplateCatalogue&) = default;
     virtual ~LabelTemplateCatalogue() = default;
 
+    // A catalogue bound to a file and loaded, or why the file was refused.
+    static Result<LabelTemplateCatalogue> Open(QString path);
+
     // The per-user catalogue, seeded from the shipped copy on first use; stock that a newer
     // shipped catalogue adds is appended to it.
     static QString DefaultPath();
 
-    // Appends to the target catalogue file every template of the source file whose id the
-    // target lacks, each as the next LABELn section with all its keys. The target's own
-    // templates, and the user's calibrations in them, stay as they are. Returns how many
-    // templates were added, or -1 when the target could not be written.
-    static int AddMissingTemplates(const QString& targetPath, const QString& sourcePath);
+    // Adds to the target catalogue file every template of the source file whose id no
+    // LABELn section of the target carries, each with all its keys as a new section after
+    // the highest-numbered LABELn section of the target. Nothing already in the target is
+    // changed. The number of templates added, or why the target could not be read or
+    // written (it is then left as it was).
+    static Result<int> AddMissingTemplates(const QString& targetPath, const QString& sourcePath);
 
     const QString& Path() const { return path_; }
 
     // Empties the list and reads the file again. A missing or unreadable file, or one
-    // without LABEL1, gives an empty catalogue.
-    void Load();
+    // without LABEL1, gives an empty catalogue. A file too large for a settings file
+    // (ProfileFile::kMaxFileBytes) is refused: the list stays as it was and the failure
+    // says why.
+    Result<> Load();
 
     const std::vector<LabelTemplate>& Templates() const { return templates_; }
 
@@ -43,12 +51,13 @@ public:
     std::vector<LabelTemplate> TemplatesForSide(std::int32_t side) const;
 
     // Writes the twelve User values into the first section whose id matches, then
-    // reloads. Returns false when no section has the id or the file could not be written.
-    bool SaveUserDimensions(const LabelTemplate& t);
+    // reloads. Fails when no section has the id or the file could not be written; the file
+    // is then unchanged.
+    Result<> SaveUserDimensions(const LabelTemplate& t);
 
     // Sets the User values of the template with this id back to its factory values and
-    // saves them. Returns false as SaveUserDimensions does, or when the id is unknown.
-    bool ResetUserDimensions(std::int32_t id);
+    // saves them. Fails as SaveUserDimensions does, or when the id is unknown.
+    Result<> ResetUserDimensions(std::int32_t id);
 
     // How the file's values are read: C library integer and floating conversions,
     // independent of the user's locale.
@@ -58,6 +67,9 @@ public:
     static QString FormatUserValue(double value);
 
 private:
+    // The User values into the template's section; the list is not reloaded.
+    Result<> WriteUserDimensions(const LabelTemplate& t) const;
+
     QString path_;
     std::vector<LabelTemplate> templates_;
 };

@@ -106,6 +106,10 @@ TEST(Cli, NewUsesTheShippedCatalogueByDefaultWithoutADisplay) {
 
 TEST(Cli, BadCommandLinesFailWithOneLine) {
     QTemporaryDir dir;
+    // A catalogue far larger than any settings file.
+    const QString huge = dir.filePath(QStringLiteral("huge.ani"));
+    testsupport::WriteAll(huge, "[LABEL1]\nDONTCHANGETHISID=1\n");
+    ASSERT_TRUE(QFile::resize(huge, qint64{17} << 20));
     struct Case {
         QStringList args;
         int status;
@@ -124,6 +128,7 @@ TEST(Cli, BadCommandLinesFailWithOneLine) {
         {{QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("--catalogue"), dir.path()},
          1,
          "cannot read"},
+        {{QStringLiteral("templates"), QStringLiteral("--catalogue"), huge}, 1, "16 MB"},
         {{QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o")},
          2,
          "needs a file name"},

@@ -37,7 +37,7 @@ TEST_F(DocFixture, EachLabelTypeBuildsItsPagesInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         context.SetCurrentLabelType(c.type);
-        ASSERT_TRUE(doc.CreatePagesForLabelType());
+        doc.CreatePagesForLabelType();
         EXPECT_EQ(Sides(), c.sides);
         std::vector<int> templates, widths;
         for (const auto& p : doc.Pages()) {
@@ -56,9 +56,9 @@ TEST_F(DocFixture, EachLabelTypeBuildsItsPagesInOrder) {
 
 TEST_F(DocFixture, UnknownLabelTypeCreatesNothingAndSucceeds) {
     context.SetCurrentLabelType(StandardCd);
-    ASSERT_TRUE(doc.CreatePagesForLabelType());
+    doc.CreatePagesForLabelType();
     context.SetCurrentLabelType(4);
-    EXPECT_TRUE(doc.CreatePagesForLabelType());
+    doc.CreatePagesForLabelType();
     EXPECT_TRUE(doc.Pages().empty());
     EXPECT_TRUE(doc.PageQueue().empty());
 }
@@ -67,7 +67,7 @@ TEST_F(DocFixture, MissingTemplatesGiveEmptyGeometry) {
     const LabelTemplateCatalogue empty;
     CatalogueLabelContext ctx(empty, StandardDvd);
     CVellumarkDoc d(ctx);
-    ASSERT_TRUE(d.CreatePagesForLabelType());
+    d.CreatePagesForLabelType();
     ASSERT_EQ(d.Pages().size(), 2u);
     EXPECT_EQ(d.Pages()[1]->templateId, 0);
     EXPECT_EQ(d.Pages()[1]->design.width, 0);
@@ -75,7 +75,7 @@ TEST_F(DocFixture, MissingTemplatesGiveEmptyGeometry) {
 
 TEST_F(DocFixture, PageQueueSwitchesPages) {
     context.SetCurrentLabelType(StandardCd);
-    ASSERT_TRUE(doc.CreatePagesForLabelType());
+    doc.CreatePagesForLabelType();
     CoverPage* disc = doc.TakeNextQueuedPage();
     EXPECT_EQ(disc, doc.Pages()[0].get());
     EXPECT_EQ(doc.PageQueue(), (std::deque<std::int32_t>{1, 2}));
@@ -95,7 +95,7 @@ TEST_F(DocFixture, PageQueueSwitchesPages) {
 
 TEST_F(DocFixture, RemoveAndDeletePages) {
     context.SetCurrentLabelType(StandardCd);
-    ASSERT_TRUE(doc.CreatePagesForLabelType());
+    doc.CreatePagesForLabelType();
     CoverPage* back = doc.Pages()[1].get();
     std::unique_ptr<CoverPage> taken = doc.RemovePage(back);
     EXPECT_EQ(taken.get(), back);
@@ -109,12 +109,31 @@ TEST_F(DocFixture, RemoveAndDeletePages) {
     EXPECT_EQ(doc.TakeNextQueuedPage(), nullptr);
 }
 
-TEST_F(DocFixture, ModifiedFlagReportsChanges) {
-    std::vector<bool> seen;
-    doc.onModifiedChanged = [&](bool m) { seen.push_back(m); };
+TEST_F(DocFixture, ChangesReachEveryListenerOnlyWhenTheyHappen) {
+    std::vector<bool> first, second;
+    std::vector<QString> paths;
+    int repaints = 0, otherRepaints = 0;
+    QObject::connect(&doc, &CVellumarkDoc::modifiedChanged, [&](bool m) { first.push_back(m); });
+    QObject::connect(&doc, &CVellumarkDoc::modifiedChanged, [&](bool m) { second.push_back(m); });
+    QObject::connect(&doc, &CVellumarkDoc::pathNameChanged,
+                     [&](const QString& p) { paths.push_back(p); });
+    QObject::connect(&doc, &CVellumarkDoc::updateAllViewsRequested, [&] { ++repaints; });
+    QObject::connect(&doc, &CVellumarkDoc::updateAllViewsRequested, [&] { ++otherRepaints; });
+
     context.SetCurrentLabelType(SlimlineCd);
-    ASSERT_TRUE(doc.CreatePagesForLabelType());
+    doc.CreatePagesForLabelType(); // two pages added: modified once
     doc.SetModifiedFlag(false);
     doc.SetModifiedFlag(false);
-    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(first, (std::vector<bool>{true, false}));
+    EXPECT_EQ(second, first);
+
+    doc.SetPathName(QStringLiteral("/a.vlm"));
+    doc.SetPathName(QStringLiteral("/a.vlm"));
+    doc.SetPathName(QStringLiteral("/b.vlm"));
+    EXPECT_EQ(paths, (std::vector<QString>{QStringLiteral("/a.vlm"), QStringLiteral("/b.vlm")}));
+
+    doc.UpdateAllViews();
+    doc.UpdateAllViews();
+    EXPECT_EQ(repaints, 2);
+    EXPECT_EQ(otherRepaints, 2);
 }

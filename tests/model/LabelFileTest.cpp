@@ -3,6 +3,7 @@
 #include "model/CVellumarkDoc.h"
 #include "model/ImageItem.h"
 #include "model/ItemRecord.h"
+#include "model/LegacyLabel.h"
 #include "model/ShapeItems.h"
 #include "model/TextItem.h"
 #include "model/TrackListItem.h"
@@ -11,6 +12,7 @@
 #include "tests/common/ScriptedUi.h"
 #include "tests/common/TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,7 +46,7 @@ struct FileFixture : testing::Test {
     // A project of the given type with one item of every stored kind on its first page.
     void Populate(CVellumarkDoc& d, int type) {
         context.SetCurrentLabelType(type);
-        ASSERT_TRUE(d.CreatePagesForLabelType());
+        d.CreatePagesForLabelType();
         auto& items = d.Pages()[0]->items;
         items.push_back(std::make_unique<LineItem>(1, 2, 30, 40, RGB(1, 2, 3), RGB(4, 5, 6)));
         items.push_back(
@@ -67,8 +69,8 @@ struct FileFixture : testing::Test {
 
     QByteArray Saved(CVellumarkDoc& d) {
         const QString path = Path("saved.vlm");
-        QString reason;
-        EXPECT_TRUE(d.WriteLabelFile(path, &reason)) << reason.toStdString();
+        const Result<> written = d.WriteLabelFile(path);
+        EXPECT_TRUE(written) << written.Error().toStdString();
         return testsupport::ReadAll(path);
     }
 
@@ -110,7 +112,8 @@ TEST_F(FileFixture, SavedProjectsOpenAsTheyWereForEveryLabelType) {
         Populate(original, type);
         const QString path = Path("project.vlm");
         bool pathTold = false;
-        original.onPathNameChanged = [&](const QString& p) { pathTold = p == path; };
+        QObject::connect(&original, &CVellumarkDoc::pathNameChanged,
+                         [&](const QString& p) { pathTold = p == path; });
         ASSERT_TRUE(original.OnSaveDocument(path));
         EXPECT_TRUE(pathTold);
         EXPECT_EQ(original.PathName(), path);
@@ -132,7 +135,7 @@ TEST_F(FileFixture, SavedProjectsOpenAsTheyWereForEveryLabelType) {
         context.SetCurrentLabelType(type == StandardCd ? SlimlineDvd : StandardCd);
         ASSERT_TRUE(doc.OnOpenDocument(path));
         EXPECT_EQ(doc.PathName(), path);
-        EXPECT_TRUE(doc.convertedPath.isEmpty());
+        EXPECT_TRUE(doc.ConvertedPath().isEmpty());
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(context.CurrentLabelType(), type); // follows the pages read
         ASSERT_EQ(doc.Pages().size(), original.Pages().size());
@@ -154,7 +157,7 @@ TEST_F(FileFixture, SavedProjectsOpenAsTheyWereForEveryLabelType) {
 TEST_F(FileFixture, PageCountsUpToOneHundredOpen) {
     CVellumarkDoc many(context);
     for (int i = 0; i < CVellumarkDoc::kMaxPages; ++i)
-        ASSERT_TRUE(many.AddPage(Disc, catalogue.FindById(1), StandardDvd));
+        many.AddPage(Disc, catalogue.FindById(1), StandardDvd);
     const QByteArray hundred = Saved(many);
     const QByteArray onePage = hundred.mid(4, CoverPageFields::kBlockSize + 4);
 
@@ -217,14 +220,58 @@ TEST_F(FileFixture, AFileThatCannotBeOpenedIsReported) {
     }
 }
 
+TEST_F(FileFixture, TheFileCodeTellsCannotOpenFromDamagedWithoutAskingAnyone) {
+    CVellumarkDoc original(context);
+    Populate(original, StandardCd);
+    const QByteArray file = Saved(original);
+    const QString cut = Path("cut.vlm");
+    testsupport::WriteAll(cut, file.left(file.size() / 2));
+
+    ScriptedUi ui; // any prompt fails the test
+    const LabelTemplate placeholder = catalogue.FindById(1);
+    const Result<PageList> whole = labelfile::ReadFile(Path("saved.vlm"), placeholder);
+    ASSERT_TRUE(whole) << whole.Error().toStdString();
+    ASSERT_EQ(whole->size(), original.Pages().size());
+    EXPECT_EQ(Block(*(*whole)[2]), Block(*original.Pages()[2]));
+
+    const struct {
+        QString path;
+        Failure::Kind kind;
+    } cases[] = {
+        {Path("missing.vlm"), Failure::Kind::CannotOpen},
+        {dir.path(), Failure::Kind::CannotOpen},
+        {cut, Failure::Kind::Damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Result<PageList> read = labelfile::ReadFile(c.path, placeholder);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.GetFailure().kind, c.kind);
+        EXPECT_FALSE(read.Error().isEmpty());
+    }
+
+    // Written to any device, read back from it.
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(labelfile::WritePages(out, original.Pages()));
+    EXPECT_EQ(bytes, file);
+    QBuffer in(&bytes);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const Result<PageList> back = labelfile::ReadPages(in, placeholder);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), original.Pages().size());
+    EXPECT_TRUE(ui.Calls().empty());
+}
+
 TEST_F(FileFixture, AnotherLabelKeptOpenStopsTheOpenBeforeAnything) {
     Populate(doc, SlimlineCd);
     testsupport::WriteAll(Path("x.vlm"), PageCount(0));
-    doc.closeOtherLabel = [] { return false; };
+    doc.SetCloseOtherLabelHandler([] { return false; });
     ScriptedUi ui; // no prompt
     EXPECT_FALSE(doc.OnOpenDocument(Path("x.vlm")));
     EXPECT_EQ(doc.Pages().size(), 2u);
-    doc.closeOtherLabel = [] { return true; };
+    doc.SetCloseOtherLabelHandler([] { return true; });
     EXPECT_TRUE(doc.OnOpenDocument(Path("x.vlm")));
     EXPECT_TRUE(doc.Pages().empty());
 }
@@ -314,10 +361,10 @@ TEST_F(ConvertFixture, AcceptedConversionOpensTheFileTheUserNamed) {
 
     EXPECT_EQ(doc.Pages().size(), 3u);
     EXPECT_EQ(doc.PathName(), chosen);
-    EXPECT_EQ(doc.convertedPath, chosen);
+    EXPECT_EQ(doc.ConvertedPath(), chosen);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(QFile::exists(chosen));
-    EXPECT_TRUE(CVellumarkDoc::IsLegacyLabelFile(source)); // the older file is left as it was
+    EXPECT_TRUE(IsLegacyLabelFile(source)); // the older file is left as it was
 }
 
 TEST_F(ConvertFixture, SavesAfterAConversionGoWhereTheUserSays) {
@@ -391,7 +438,7 @@ TEST_F(ConvertFixture, AFailedConversionNeverOpensAnOlderFileOfThatName) {
     // An older label at the chosen path, and a disk too small for the converted one.
     CVellumarkDoc older(context);
     context.SetCurrentLabelType(SlimlineCd);
-    ASSERT_TRUE(older.CreatePagesForLabelType());
+    older.CreatePagesForLabelType();
     const QString chosen = Path("chosen.vlm");
     ASSERT_TRUE(older.WriteLabelFile(chosen));
     const QByteArray olderBytes = testsupport::ReadAll(chosen);

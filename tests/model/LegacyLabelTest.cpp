@@ -3,6 +3,7 @@
 #include "model/LegacyLabel.h"
 #include "model/CVellumarkDoc.h"
 #include "model/ImageItem.h"
+#include "model/TrackColumns.h"
 #include "model/TrackListItem.h"
 #include "platform/TextCodec.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
@@ -44,10 +45,10 @@ struct LegacyFixture : testing::Test {
 
     // Converts a file and reads the result back into doc.
     void ConvertAndRead(const QString& source) {
-        QString reason;
-        ASSERT_TRUE(ConvertLegacyLabel(source, Target(), context, &reason)) << reason.toStdString();
-        ASSERT_EQ(doc.ReadLabelFile(Target(), &reason), CVellumarkDoc::ReadResult::Ok)
-            << reason.toStdString();
+        const Result<> converted = ConvertLegacyLabel(source, Target(), context);
+        ASSERT_TRUE(converted) << converted.Error().toStdString();
+        const Result<> read = doc.ReadLabelFile(Target());
+        ASSERT_TRUE(read) << read.Error().toStdString();
     }
     void ConvertBytes(const QByteArray& legacy) {
         const QString source = dir.filePath(QStringLiteral("source.legacy"));
@@ -126,6 +127,13 @@ TEST(LegacyRecognition, OnlyTaggedTextWithAllFourMarksBeforeAnyNul) {
                QByteArray("\x01\x00\x00\x00", 4) + "[BEGIN][covertype][ENDcovertype][END]"),
          false},
         {write("after-nul", QByteArray("[BEGIN][covertype]1\0[ENDcovertype][END]", 39)), false},
+        // Only the start of a file is looked at: marks beyond it are not seen.
+        {write("marks-in-reach", "[BEGIN][covertype]1[ENDcovertype]" +
+                                     QByteArray(legacylabel::kProbeBytes - 40, ' ') + "[END]"),
+         true},
+        {write("end-out-of-reach", "[BEGIN][covertype]1[ENDcovertype]" +
+                                       QByteArray(legacylabel::kProbeBytes, ' ') + "[END]"),
+         false},
         {dir.filePath(QStringLiteral("missing")), false},
         {dir.path(), false},
     };
@@ -143,10 +151,11 @@ TEST(LegacyTags, ValuesPicturesAndFieldsStayWithinTheirMarks) {
     EXPECT_EQ(Bytes(TagValue(text, "c")), "");
     EXPECT_EQ(Bytes(TagValue(text, "missing")), "");
     // A closing picture tag before the opening one is not a picture.
-    EXPECT_EQ(Bytes(PictureBytes("[ENDIMAGE1]abc[IMAGE1]", 1)), "");
-    EXPECT_EQ(Bytes(PictureBytes(QByteArray("[IMAGE2]\0\1\2[ENDIMAGE2]", 22), 2)),
-              std::string("\0\1\2", 3));
-    EXPECT_EQ(Bytes(PictureBytes("[IMAGE5]x[ENDIMAGE5]", 5)), "");
+    EXPECT_EQ(PictureBytes("[ENDIMAGE1]abc[IMAGE1]", 1), std::nullopt);
+    EXPECT_EQ(PictureBytes(QByteArray("[IMAGE2]\0\1\2[ENDIMAGE2]", 22), 2),
+              QByteArray("\0\1\2", 3));
+    EXPECT_EQ(PictureBytes("[IMAGE3][ENDIMAGE3]", 3), QByteArray());
+    EXPECT_EQ(PictureBytes("[IMAGE5]x[ENDIMAGE5]", 5), std::nullopt);
 
     EXPECT_EQ(DelimFields("[DELIM]a[/DELIM]junk[DELIM][/DELIM][DELIM]c[/DELIM][DELIM]open"),
               (std::vector<QByteArray>{"a", "", "c"}));
@@ -288,7 +297,7 @@ TEST_F(LegacyFixture, StandardCdBackCoverHoldsPictureTitleListingAndBothSpines) 
     EXPECT_EQ(list.Data().trackCount, 30);
     EXPECT_EQ(Row(list, 0), (std::vector<std::string>{"1", "Pier", "3:12"}));
     EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"3", "Gulls", "2:58"}));
-    EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"4", "", ""}));
+    EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"1", "", ""})); // its own first row
     // Measured to its rows, on the back panel below the title.
     const Rect l = list.GetRect();
     EXPECT_GT(l.Height(), 2 * t.Height());
@@ -352,6 +361,28 @@ TEST_F(LegacyFixture, StandardCdFrontCoverJoinsFieldsAndKeepsTextBytes) {
     EXPECT_EQ(front.trackListIndex, -1);
 }
 
+TEST_F(LegacyFixture, FieldsAreJoinedOnTheStandardCdFrontCoverOnly) {
+    const QByteArray fields = "[DELIM]1[/DELIM][DELIM]Pier[/DELIM][DELIM]3:12[/DELIM]";
+    const struct {
+        const char* coverType;
+        std::size_t page;
+        bool joined;
+    } cases[] = {
+        {"1", 2, true},  // standard CD front cover
+        {"4", 1, false}, // slimline insert's front panel
+        {"2", 1, false}, // DVD wrap's front half
+        {"5", 1, false}, // slimline DVD wrap's front half
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coverType);
+        ConvertBytes(QByteArray("[BEGIN][covertype]") + c.coverType + "[ENDcovertype][fCoverText]" +
+                     fields + "[ENDfCoverText][dCoverText]" + fields + "[ENDdCoverText][END]");
+        EXPECT_TRUE(TextItemWith(Page(c.page), c.joined ? "1 Pier 3:12\r" : Bytes(fields)));
+        // The disc's body text never has its fields joined.
+        EXPECT_TRUE(TextItemWith(Page(0), Bytes(fields)));
+    }
+}
+
 TEST_F(LegacyFixture, SlimlineInsertSplitsIntoBackFlapSpineAndFrontPanel) {
     ConvertAndRead(Legacy("slimline-cd.legacy"));
     const CoverPage& disc = Page(0);
@@ -371,12 +402,12 @@ TEST_F(LegacyFixture, SlimlineInsertSplitsIntoBackFlapSpineAndFrontPanel) {
     EXPECT_EQ(insert.items[0]->GetKind(), static_cast<std::int32_t>(ItemKind::Rectangle));
     EXPECT_EQ(insert.items[0]->Data().fillColor, 65535u);
 
+    // The back picture covers the whole insert; the file's front picture has no place on
+    // a slimline insert.
     const auto pictures = OfKind(insert, ItemKind::Picture);
-    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0]->GetRect(), (Rect{0, 0, w, h}));
     EXPECT_EQ(pictures[0]->Data().imageBytes, FixtureBytes("back.bmp"));
-    EXPECT_EQ(pictures[1]->GetRect(), (Rect{ox + sw, 0, w, h}));
-    EXPECT_EQ(pictures[1]->Data().imageBytes, FixtureBytes("front.png"));
 
     // Back flap: centred title, the prose body under it.
     const LabelItem* backTitle = TextItemWith(insert, "Slim Back");
@@ -395,12 +426,14 @@ TEST_F(LegacyFixture, SlimlineInsertSplitsIntoBackFlapSpineAndFrontPanel) {
     EXPECT_EQ(frontTitle->GetRect().left, frontBody->GetRect().left);
     EXPECT_LE(frontTitle->GetRect().bottom, frontBody->GetRect().top);
 
-    // One spine: the back spine text, since the front one is empty.
+    // One spine with both spine texts; the front one is empty, so the back one has the
+    // middle of the spine.
     const auto spines = SpineTexts(insert);
-    ASSERT_EQ(spines.size(), 1u);
-    EXPECT_EQ(spines[0]->Data().text, "SLIM SPINE");
-    EXPECT_LE(std::abs(CentreX(spines[0]->GetRect()) - (ox + sw / 2)), 1);
-    EXPECT_LE(std::abs(CentreY(spines[0]->GetRect()) - insert.design.spineHeight / 2), 1);
+    ASSERT_EQ(spines.size(), 2u);
+    EXPECT_EQ(spines[0]->Data().text, "");
+    EXPECT_EQ(spines[1]->Data().text, "SLIM SPINE");
+    EXPECT_LE(std::abs(CentreX(spines[1]->GetRect()) - (ox + sw / 2)), 1);
+    EXPECT_LE(std::abs(CentreY(spines[1]->GetRect()) - insert.design.spineHeight / 2), 1);
 }
 
 TEST_F(LegacyFixture, DvdWrapPutsBackLeftAndFrontRightOfTheSpine) {
@@ -425,7 +458,9 @@ TEST_F(LegacyFixture, DvdWrapPutsBackLeftAndFrontRightOfTheSpine) {
 
     const LabelItem* backTitle = TextItemWith(wrap, "Chapters");
     const LabelItem* frontTitle = TextItemWith(wrap, "Feature");
-    const LabelItem* frontBody = TextItemWith(wrap, "Chapter One 0:00\r");
+    // Fields are joined on a standard CD's front cover only; here they stay as written.
+    const LabelItem* frontBody =
+        TextItemWith(wrap, "[DELIM]Chapter[/DELIM][DELIM]One[/DELIM][DELIM]0:00[/DELIM]");
     ASSERT_TRUE(backTitle && frontTitle && frontBody);
     // DVD back texts are scaled once more: trunc(trunc(20 x 0.72) x 0.65).
     EXPECT_EQ(backTitle->Data().font.lfHeight, 9);
@@ -439,15 +474,47 @@ TEST_F(LegacyFixture, DvdWrapPutsBackLeftAndFrontRightOfTheSpine) {
     EXPECT_TRUE(Inside(list.GetRect(), 0, w / 2 - s / 2));
 
     const auto spines = SpineTexts(wrap);
-    ASSERT_EQ(spines.size(), 1u);
+    ASSERT_EQ(spines.size(), 2u);
     EXPECT_EQ(spines[0]->Data().text, "FEATURE");
-    EXPECT_EQ(spines[0]->Data().rotation, -90.0);
-    EXPECT_LE(std::abs(CentreX(spines[0]->GetRect()) - w / 2), 1);
+    EXPECT_EQ(spines[1]->Data().text, "BACK SPINE");
+}
+
+TEST_F(LegacyFixture, PagesWithOneSpineKeepBothSpineTexts) {
+    for (const char* coverType : {"4", "2", "5"}) {
+        SCOPED_TRACE(coverType);
+        ConvertBytes(QByteArray("[BEGIN][covertype]") + coverType +
+                     "[ENDcovertype][frontCoverSpineText]FRONT SPINE[ENDfrontCoverSpineText]"
+                     "[backCoverSpineText]BACK SPINE[ENDbackCoverSpineText][END]");
+        const CoverPage& page = Page(1);
+        const int sh = page.design.spineHeight;
+        const int spineCentre = page.coverSide == SlimlineCdInsert
+                                    ? page.design.spineOffsetX + page.design.spineWidth / 2
+                                    : page.design.width / 2;
+        ASSERT_EQ(SpineTexts(page).size(), 2u);
+        const LabelItem* front = TextItemWith(page, "FRONT SPINE");
+        const LabelItem* back = TextItemWith(page, "BACK SPINE");
+        ASSERT_TRUE(front && back);
+        for (const LabelItem* s : {front, back}) {
+            const Rect r = s->GetRect();
+            EXPECT_EQ(s->Data().rotation, -90.0);
+            EXPECT_GT(r.Height(), r.Width()); // reads along the spine
+            EXPECT_LE(std::abs(CentreX(r) - spineCentre), 1);
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.bottom, sh);
+        }
+        // One above the other, not on top of each other.
+        EXPECT_LE(front->GetRect().bottom, back->GetRect().top);
+        EXPECT_EQ(page.spineTextsCreated, 1);
+    }
 }
 
 TEST_F(LegacyFixture, StretchedPictureCoversTheWholeSlimDvdWrap) {
     ConvertAndRead(Legacy("slim-dvd.legacy"));
     const CoverPage& wrap = Page(1);
+    // The file has no back background: colour 0, a black rectangle under everything.
+    ASSERT_FALSE(wrap.items.empty());
+    EXPECT_EQ(wrap.items[0]->GetKind(), static_cast<std::int32_t>(ItemKind::Rectangle));
+    EXPECT_EQ(wrap.items[0]->Data().fillColor, 0u);
     const auto pictures = OfKind(wrap, ItemKind::Picture);
     ASSERT_EQ(pictures.size(), 1u); // the back picture is not used beside a stretched one
     EXPECT_EQ(pictures[0]->GetRect(), (Rect{0, 0, wrap.design.width, wrap.design.height}));
@@ -455,15 +522,67 @@ TEST_F(LegacyFixture, StretchedPictureCoversTheWholeSlimDvdWrap) {
     const LabelItem* backTitle = TextItemWith(wrap, "Slim DVD");
     ASSERT_TRUE(backTitle);
     EXPECT_EQ(backTitle->Data().font.lfHeight, -13); // trunc(trunc(-30 x 0.72) x 0.65)
-    // Surfaces without font tags get the disc's defaults and no effects.
-    const LabelItem* frontTitle = TextItemWith(wrap, "Slim DVD Front");
-    ASSERT_TRUE(frontTitle);
-    EXPECT_EQ(frontTitle->Data().font.FaceName(), "Arial");
-    EXPECT_EQ(frontTitle->Data().font.lfHeight, -12);
-    EXPECT_EQ(frontTitle->Data().font.lfItalic + frontTitle->Data().font.lfUnderline +
-                  frontTitle->Data().font.lfStrikeOut,
-              0);
-    EXPECT_TRUE(OfKind(wrap, ItemKind::Rectangle).empty());
+    EXPECT_TRUE(TextItemWith(wrap, "Slim DVD Front"));
+}
+
+TEST_F(LegacyFixture, EmptyTagsReadAsTheirValuesAndOnlyTheDiscHasDefaults) {
+    // Every value tag present but empty, for a standard CD with a title on each surface.
+    QByteArray file = "[BEGIN][covertype]1[ENDcovertype][printOverInnerCircleDisc]"
+                      "[ENDprintOverInnerCircleDisc]";
+    for (const char* p : {"f", "b", "d"}) {
+        file += QByteArray("[") + p + "CoverTitle]T" + p + "[END" + p + "CoverTitle]";
+        for (const char* tag : {"BGColor", "ShowBorder", "CoverTextColor", "CoverTextFontFace",
+                                "CoverTextFontHeight", "CoverTextFontWeight", "CoverTextFontItalic",
+                                "CoverTextFontUnderline", "CoverTextFontStrikeout"})
+            file += QByteArray("[") + p + tag + "][END" + p + tag + "]";
+    }
+    ConvertBytes(file + "[END]");
+
+    // The disc: a white background (no rectangle), "Arial", -18 scaled, no effects; an
+    // empty inner-circle flag is not "0", so the design covers the hole.
+    const CoverPage& disc = Page(0);
+    EXPECT_EQ(disc.printOverInnerCircle, 1);
+    EXPECT_EQ(disc.showBorder, 1);
+    EXPECT_TRUE(OfKind(disc, ItemKind::Rectangle).empty());
+    const LogFont& discFont = TextItemWith(disc, "Td")->Data().font;
+    EXPECT_EQ(discFont.FaceName(), "Arial");
+    EXPECT_EQ(discFont.lfHeight, -12);
+    EXPECT_EQ(discFont.lfItalic + discFont.lfUnderline + discFont.lfStrikeOut, 0);
+
+    // Front and back: a background of colour 0 (a black rectangle first), an empty face, a
+    // height of 0, and every effect on, since an empty flag is not "FALSE".
+    for (const auto& [page, title] : {std::pair{2, "Tf"}, std::pair{1, "Tb"}}) {
+        SCOPED_TRACE(title);
+        const CoverPage& cover = Page(static_cast<std::size_t>(page));
+        EXPECT_EQ(cover.showBorder, 1);
+        ASSERT_FALSE(cover.items.empty());
+        EXPECT_EQ(cover.items[0]->GetKind(), static_cast<std::int32_t>(ItemKind::Rectangle));
+        EXPECT_EQ(cover.items[0]->Data().fillColor, 0u);
+        EXPECT_EQ(cover.items[0]->GetRect(), (Rect{0, 0, cover.design.width, cover.design.height}));
+        const LabelItem* text = TextItemWith(cover, title);
+        ASSERT_TRUE(text);
+        const LogFont& font = text->Data().font;
+        EXPECT_EQ(font.FaceName(), "");
+        EXPECT_EQ(font.lfHeight, 0);
+        EXPECT_EQ(font.lfWeight, 0);
+        EXPECT_EQ(font.lfItalic, 1);
+        EXPECT_EQ(font.lfUnderline, 1);
+        EXPECT_EQ(font.lfStrikeOut, 1);
+    }
+}
+
+TEST_F(LegacyFixture, AStretchedPictureThatDoesNotDecodeLeavesTheWrapWithoutPictures) {
+    const QByteArray front = testsupport::ReadAll(Legacy("front.png"));
+    const QByteArray back = testsupport::ReadAll(Legacy("back.bmp"));
+    const QByteArray halves = "[IMAGE1]" + front + "[ENDIMAGE1][IMAGE2]" + back + "[ENDIMAGE2]";
+    const QByteArray text = "[BEGIN][covertype]2[ENDcovertype][fImagePath]f.png[ENDfImagePath]"
+                            "[bImagePath]b.bmp[ENDbImagePath][sImagePath]s.png[ENDsImagePath][END]";
+    // The stretched picture is there but is no picture: the halves are not used instead.
+    ConvertBytes(text + halves + "[IMAGE3]not a picture[ENDIMAGE3]");
+    EXPECT_TRUE(OfKind(Page(1), ItemKind::Picture).empty());
+    // Without one, the back and front pictures cover their halves.
+    ConvertBytes(text + halves);
+    EXPECT_EQ(OfKind(Page(1), ItemKind::Picture).size(), 2u);
 }
 
 TEST_F(LegacyFixture, SevenFieldsFillTwoRowsAndTheNumberOfAThird) {
@@ -472,20 +591,29 @@ TEST_F(LegacyFixture, SevenFieldsFillTwoRowsAndTheNumberOfAThird) {
     EXPECT_EQ(Row(list, 0), (std::vector<std::string>{"1", "First", "1:01"}));
     EXPECT_EQ(Row(list, 1), (std::vector<std::string>{"2", "Second", "2:02"}));
     EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"3", "", ""}));
-    EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"4", "", ""}));
-    EXPECT_EQ(Row(list, 29), (std::vector<std::string>{"30", "", ""}));
+    // The cells go into a new listing ahead of its own thirty numbered rows, which move
+    // down and keep their numbers; the listing still has thirty rows.
+    EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"1", "", ""}));
+    EXPECT_EQ(Row(list, 29), (std::vector<std::string>{"27", "", ""}));
     EXPECT_EQ(list.Data().trackCount, 30);
 }
 
-TEST_F(LegacyFixture, ListingsLongerThanThirtyRowsKeepEveryRow) {
+TEST_F(LegacyFixture, ListingsShowThirtyRowsWhateverTheFileHolds) {
     QByteArray fields;
     for (int i = 1; i <= 33; ++i)
         fields += "[DELIM]" + QByteArray::number(i) + "[/DELIM][DELIM]T" + QByteArray::number(i) +
                   "[/DELIM][DELIM]0:" + QByteArray::number(10 + i) + "[/DELIM]";
     ConvertBytes("[BEGIN][covertype]1[ENDcovertype][bCoverText]" + fields + "[ENDbCoverText][END]");
     const TrackListItem& list = Listing(Page(1));
-    EXPECT_EQ(list.Data().trackCount, 33);
-    EXPECT_EQ(Row(list, 32), (std::vector<std::string>{"33", "T33", "0:43"}));
+    EXPECT_EQ(list.Data().trackCount, 30);
+    EXPECT_EQ(Row(list, 29), (std::vector<std::string>{"30", "T30", "0:40"}));
+    EXPECT_EQ(Row(list, 30), (std::vector<std::string>{"", "", ""}));
+    // The cells beyond stay in the columns, ahead of the listing's own thirty rows.
+    const std::vector<std::string> titles =
+        trackcolumns::Cells(list.Data().trackTitles.chars, TrackTitle);
+    ASSERT_EQ(titles.size(), 33u + 30u);
+    EXPECT_EQ(titles[32], "T33");
+    EXPECT_EQ(titles[33], "");
 }
 
 TEST_F(LegacyFixture, PictureTagsOutOfOrderNeverReadPastTheirMarks) {
@@ -510,17 +638,20 @@ TEST_F(LegacyFixture, PictureTagsOutOfOrderNeverReadPastTheirMarks) {
 
 TEST_F(LegacyFixture, WithoutEndNothingIsWrittenAndAnOlderFileStays) {
     testsupport::WriteAll(Target(), "an older file");
-    QString reason;
-    EXPECT_FALSE(ConvertLegacyLabel(Legacy("no-end.legacy"), Target(), context, &reason));
-    EXPECT_TRUE(reason.contains(QStringLiteral("[END]"))) << reason.toStdString();
+    const Result<> noEnd = ConvertLegacyLabel(Legacy("no-end.legacy"), Target(), context);
+    ASSERT_FALSE(noEnd);
+    EXPECT_TRUE(noEnd.Error().contains(QStringLiteral("[END]"))) << noEnd.Error().toStdString();
+    EXPECT_EQ(noEnd.GetFailure().kind, Failure::Kind::Damaged);
     EXPECT_EQ(testsupport::ReadAll(Target()), QByteArray("an older file"));
 
     const QString fresh = dir.filePath(QStringLiteral("fresh.vlm"));
     EXPECT_FALSE(ConvertLegacyLabel(Legacy("no-end.legacy"), fresh, context));
     EXPECT_FALSE(QFile::exists(fresh));
-    EXPECT_FALSE(
-        ConvertLegacyLabel(dir.filePath(QStringLiteral("missing")), fresh, context, &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    const Result<> missing =
+        ConvertLegacyLabel(dir.filePath(QStringLiteral("missing")), fresh, context);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.GetFailure().kind, Failure::Kind::CannotOpen);
+    EXPECT_FALSE(missing.Error().isEmpty());
     EXPECT_FALSE(QFile::exists(fresh));
 }
 

@@ -452,25 +452,50 @@ TEST(RecordRead, EveryCutOfARecordKeepsThePartsThatAreWhole) {
         const ItemData& d = item->Data();
         EXPECT_EQ(d.trackCount, 30);
         EXPECT_EQ(d.font, whole->Data().font);
-        const bool text = cut >= charsEnd[0];
+        // A part is kept with its terminator, the byte after its characters.
+        const bool text = cut > charsEnd[0];
         EXPECT_EQ(d.textLength, text ? 1 : 0);
         for (int k = 0; k < kTrackFieldCount; ++k) {
-            const bool kept = cut >= charsEnd[static_cast<std::size_t>(k) + 1];
+            const bool kept = cut > charsEnd[static_cast<std::size_t>(k) + 1];
             EXPECT_EQ(d.TrackColumn(k), kept ? whole->Data().TrackColumn(k) : ItemString{}) << k;
         }
+        // What was read is never larger than the record it came from.
+        EXPECT_LE(item->RecordSize(), cut);
     }
 
-    // The terminator of the last part may be cut off; the characters are all there.
+    // Without its terminator the last part is not taken: its characters alone are not the
+    // part the writer would write back.
     const Bytes text = Golden("text_record.bin");
     for (std::size_t cut : {228u, 229u, 230u}) {
         const auto item = CreateItemFromRecord(text.data(), cut);
-        EXPECT_EQ(item->Data().text, cut >= 229 ? "Hello" : "") << cut;
+        EXPECT_EQ(item->Data().text, cut >= 230 ? "Hello" : "") << cut;
     }
     // Shorter than the fixed part, or absent: no item.
     EXPECT_EQ(CreateItemFromRecord(nullptr, 500), nullptr);
     const LineItem shortLine(text.data(), 100);
     EXPECT_EQ(shortLine.Data().points.size(), 0u);
     EXPECT_EQ(shortLine.GetKind(), 0);
+}
+
+TEST(RecordRead, WhatOpensAlsoSavesEvenAtTheRecordSizeLimit) {
+    // A text record exactly as large as readers take, its text running to the very end
+    // without the terminator the writer would add.
+    Bytes record = Golden("text_record.bin");
+    record.resize(224);
+    const std::uint32_t textLength = kMaxRecordSize - 224;
+    bytes::PutI32(record.data() + 140, static_cast<std::int32_t>(textLength));
+    record.resize(kMaxRecordSize, 'x');
+    auto page = NewPage();
+    ASSERT_TRUE(ReadPageBytes(*page, PageWith(1, {record})));
+    ASSERT_EQ(page->items.size(), 1u);
+    EXPECT_EQ(page->items[0]->Data().text, "");
+
+    // The page that was read writes, and reads back as it was.
+    const QByteArray written = WritePageBytes(*page);
+    auto back = NewPage();
+    ASSERT_TRUE(ReadPageBytes(*back, written));
+    ASSERT_EQ(back->items.size(), 1u);
+    EXPECT_EQ(back->items[0]->Data(), page->items[0]->Data());
 }
 
 TEST(RecordRead, EveryCutOfAPageKeepsTheWholeEntriesBeforeIt) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -187,6 +188,33 @@ TEST(DrawSmoothEllipse, AClippedOutlineDrawsWhatTheWholeOutlineDrawsThere) {
     }
 }
 
+TEST(DrawSmoothEllipse, HugeOutlinesDrawTheirVisiblePartAsALargerSurfaceShowsIt) {
+    // Outlines far larger than the surface (damaged files, deep zoom) cross it only here and
+    // there. What the small surface shows must be what the same place of a large surface
+    // shows, where every segment near it is drawn.
+    const struct {
+        Rect box;
+        bool crosses;
+    } cases[] = {
+        {{-9980, -4990, 20, 5010}, true},                    // a wide circle's right edge
+        {{10, -1000000, 30, 35}, true},                      // a needle ending on the surface
+        {{-70000, 5, 70000, 30}, true},                      // a flat band across it
+        {{0, -62914560, 5, 117}, true},                      // a record's damaged circle
+        {{-40000000, -40000000, 40000000, 40000000}, false}, // all around it
+    };
+    for (const auto& c : cases) {
+        const Rect& b = c.box;
+        SCOPED_TRACE(testing::Message()
+                     << b.left << "," << b.top << "," << b.right << "," << b.bottom);
+        QImage small = Surface(40, 120), large = Surface(400, 400);
+        DeviceContext smallDc(small), largeDc(large);
+        DrawSmoothEllipse(smallDc, b.left, b.top, b.right, b.bottom, kBlack);
+        DrawSmoothEllipse(largeDc, b.left, b.top, b.right, b.bottom, kBlack);
+        EXPECT_EQ(small, large.copy(0, 0, 40, 120));
+        EXPECT_EQ(small != Surface(40, 120), c.crosses);
+    }
+}
+
 TEST(ShapeItems, CircleResizeKeepsTheBoxSquare) {
     struct Case {
         int handle, x, y;
@@ -271,6 +299,50 @@ TEST(ShapeItems, TriangleScalesInWholeUnits) {
     EXPECT_EQ(tri.Data().points[2], (ItemPoint{1, 4})); // 1 * 4 / 3 truncated
     EXPECT_EQ(pen.Data().points[2].x, 4.0 / 3.0);       // the stroke keeps fractions
     EXPECT_EQ(tri.Data().points[1], (ItemPoint{4, 0}));
+}
+
+TEST(ShapeItems, TrianglesSpanningTheWholeCoordinateRangeStayDefined) {
+    // A damaged file can put corners at the far ends of the 32-bit range.
+    constexpr int lo = INT_MIN, hi = INT_MAX;
+    TriangleItem tri(lo, lo, kBlack, kBlue);
+    tri.Resize(0, hi, lo);
+    tri.Resize(0, hi, hi);
+    ASSERT_EQ(tri.GetRect(), (Rect{lo, lo, hi, hi}));
+    EXPECT_TRUE(tri.HitTest(0, 0));
+    EXPECT_TRUE(tri.HitTest(hi - 1, lo));
+
+    // Filled on a small surface: its long edge runs along the surface's diagonal, the fill
+    // above it and nothing below.
+    QImage img = Surface(8, 8);
+    DeviceContext dc(img);
+    tri.Draw(dc, false);
+    tri.Draw(dc, true);
+    EXPECT_EQ(dc.GetPixel(6, 1), kBlue);
+    EXPECT_EQ(dc.GetPixel(4, 4), kBlack);
+    EXPECT_EQ(dc.GetPixel(1, 6), kWhite);
+
+    // A record's box is stored apart from its corners: a small box with corners at the far
+    // ends of the range is drawn through a buffer the size of the box, the corners shifted
+    // into it without overflowing.
+    TriangleItem damaged(0, 0, kBlack, kBlue);
+    damaged.Resize(0, hi, 0);
+    damaged.Resize(0, 0, 5);
+    damaged.Data().rect = {-256, 0, 8, 8};
+    QImage small = Surface(8, 8);
+    DeviceContext smallDc(small);
+    damaged.Draw(smallDc, false);
+    damaged.Draw(smallDc, true);
+    EXPECT_EQ(smallDc.GetPixel(0, 2), kBlack); // the edge from (0, 0) to (0, 5)
+
+    // Dragging a corner from one end of the range to the other scales in wide integers:
+    // the far corner lands on the dragged edge, saturated, and the fixed one stays.
+    tri.BeginReshape();
+    tri.Resize(3, lo, hi);
+    tri.Resize(3, hi, hi);
+    const auto& pts = tri.Data().points;
+    EXPECT_EQ(pts[0], (ItemPoint{lo, lo}));
+    EXPECT_EQ(pts[1], (ItemPoint{hi, lo})); // hi + (hi - lo) would be 2^32 - 2
+    EXPECT_EQ(pts[2], (ItemPoint{hi, hi}));
 }
 
 TEST(ShapeItems, TrianglePendingEdgeAndOffset) {

@@ -506,7 +506,9 @@ TEST(TrackListItem, MeasuringFitsTheBoxOnceAfterRowsAreAdded) {
     item.Data().trackLayout = 1;
     ASSERT_TRUE(item.LayoutPending());
     const LogFont device = item.LayoutText(c.dc).font;
-    // Only the listing's very last character is left out of the measure.
+    // Only the listing's very last character is left out of the measure, and the box holds
+    // the "&" that the listing draws: measured as it stands, DrawText would take it for a
+    // mnemonic prefix and leave it out, and the drawn row would run past its box.
     const Size wide = c.Extent(device, "1 Rock & Roll ");
 
     item.MeasureTracks(c.dc);

@@ -371,6 +371,48 @@ TEST(DeviceContext, RectangleAndEllipseFollowPenAndBrush) {
             EXPECT_EQ(region.contains(QPoint(x, y)), img.pixel(x, y) != qRgb(255, 255, 255));
 }
 
+TEST(DeviceContext, LinesPaintFromTheirStartButNotTheirEndPixel) {
+    QImage img = WhiteImage(8, 6);
+    DeviceContext dc(img);
+    dc.SelectPen({PS_SOLID, 1, kInk});
+    const struct {
+        const char* name;
+        Point from, to;
+        const char* picture;
+    } cases[] = {
+        {"rightwards",
+         {1, 1},
+         {6, 1},
+         "........\n.#####..\n........\n........\n........\n........\n"},
+        {"leftwards",
+         {6, 4},
+         {1, 4},
+         "........\n........\n........\n........\n..#####.\n........\n"},
+        {"downwards",
+         {2, 1},
+         {2, 5},
+         "........\n..#.....\n..#.....\n..#.....\n..#.....\n........\n"},
+        {"diagonal",
+         {1, 1},
+         {5, 5},
+         "........\n.#......\n..#.....\n...#....\n....#...\n........\n"},
+        {"no length",
+         {3, 3},
+         {3, 3},
+         "........\n........\n........\n........\n........\n........\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        img.fill(Qt::white);
+        dc.MoveTo(c.from.x, c.from.y);
+        EXPECT_TRUE(dc.LineTo(c.to.x, c.to.y));
+        EXPECT_EQ(Picture(dc, kLegend), c.picture);
+        EXPECT_EQ(dc.GetPixel(c.to.x, c.to.y), kWhite);
+        // The pen stays at the end point, so the next line starts there.
+        EXPECT_EQ(dc.MoveTo(0, 0), c.to);
+    }
+}
+
 TEST(DeviceContext, FloodFillStopsAtTheBoundaryColourOnly) {
     QImage img = WhiteImage(8, 6);
     DeviceContext dc(img);

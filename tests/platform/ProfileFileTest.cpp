@@ -199,10 +199,11 @@ TEST_F(ProfileFileTest, ReadOnlyFolderRefusesTheWriteAndKeepsTheOldFile) {
         QFile::setPermissions(dir_.path(), before);
         GTEST_SKIP() << "folder permissions are not enforced for this user";
     }
-    const bool written = ini.WriteString("s", "k", "new");
+    const Result<> written = ini.WriteString("s", "k", "new");
     QFile::setPermissions(dir_.path(), before);
 
-    EXPECT_FALSE(written);
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.Error().contains(QDir::toNativeSeparators(path)));
     EXPECT_EQ(ReadAll(path), original);
     EXPECT_EQ(ini.GetString("s", "k"), "old");
     EXPECT_EQ(FolderEntries(), QStringList{"test.ini"});
@@ -213,11 +214,13 @@ TEST_F(ProfileFileTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
     const QString path = Make(original);
     ProfileFile ini(path);
 
-    bool written = true;
+    Result<> written;
     ASSERT_TRUE(testsupport::WithFileSizeLimit(
         64, [&] { written = ini.WriteString("s", "k", QString(200, u'n')); }));
 
-    EXPECT_FALSE(written);
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.Error().contains(QDir::toNativeSeparators(path)))
+        << written.Error().toStdString();
     EXPECT_EQ(ReadAll(path), original);
     EXPECT_EQ(ini.GetString("s", "k"), "old");
     EXPECT_EQ(FolderEntries(), QStringList{"test.ini"}); // no temporary file left behind
@@ -323,12 +326,44 @@ TEST_F(ProfileFileTest, EncodingIsUtf8WithAWindows1252Fallback) {
     EXPECT_EQ(ReadAll(bom), "\xEF\xBB\xBF[S]\nk=x\n");
 }
 
+TEST_F(ProfileFileTest, AFileBeyondTheSizeBoundIsRefusedAndLeftAsItIs) {
+    const QString path = Make("[S]\nk=1\n");
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.Loaded());
+    // The same file grown past the bound (its tail reads as zero bytes).
+    ASSERT_TRUE(QFile::resize(path, ProfileFile::kMaxFileBytes + 1));
+    const QByteArray big = ReadAll(path);
+
+    const Result<> reloaded = ini.Reload();
+    ASSERT_FALSE(reloaded);
+    EXPECT_TRUE(reloaded.Error().contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(reloaded.Error().contains(QStringLiteral("16 MB")))
+        << reloaded.Error().toStdString();
+    EXPECT_EQ(ini.GetString("s", "k"), "1"); // what was read before stays
+    EXPECT_FALSE(ini.WriteString("s", "k", "2"));
+    EXPECT_FALSE(ini.DeleteSection("s"));
+
+    // Bound to it from the start: nothing is read, and nothing replaces the file.
+    ProfileFile fresh(path);
+    EXPECT_FALSE(fresh.Loaded());
+    EXPECT_TRUE(fresh.SectionNames().isEmpty());
+    EXPECT_FALSE(fresh.WriteStrings("T", {{"a", "1"}}));
+    EXPECT_EQ(ReadAll(path), big);
+    EXPECT_EQ(FolderEntries(), QStringList{"test.ini"});
+
+    // Within the bound again, it reads and writes as before.
+    ASSERT_TRUE(QFile::resize(path, 8));
+    EXPECT_TRUE(ini.Reload());
+    EXPECT_TRUE(ini.WriteString("s", "k", "2"));
+    EXPECT_EQ(ReadAll(path), "[S]\nk=2\n");
+}
+
 TEST_F(ProfileFileTest, ReloadSeesChangesMadeByOthers) {
     const QString path = Make("[S]\nk=1\n");
     ProfileFile ini(path);
     WriteAll(path, "[S]\nk=2\n[T]\n");
     EXPECT_EQ(ini.GetString("s", "k"), "1");
-    ini.Reload();
+    EXPECT_TRUE(ini.Reload());
     EXPECT_EQ(ini.GetString("s", "k"), "2");
     EXPECT_EQ(ini.SectionNames(), (QStringList{"S", "T"}));
 }

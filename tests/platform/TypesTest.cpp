@@ -62,6 +62,33 @@ TEST(Rect, NormalisationAndExclusiveEdges) {
     EXPECT_FALSE(PtInRect(Rect{3, 3, 3, 9}, {3, 3}));
 }
 
+TEST(Rect, SizesAndMovesOfFarApartEdgesSaturate) {
+    // Damaged files give rectangles whose edges lie further apart than 32 bits can count.
+    constexpr std::int32_t lo = INT_MIN, hi = INT_MAX;
+    const struct {
+        Rect r;
+        std::int32_t width, height;
+    } sizes[] = {
+        {{lo, lo, hi, hi}, hi, hi}, {{hi, hi, lo, lo}, lo, lo}, {{-2, 0, hi, 1}, hi, 1},
+        {{1, lo, 0, -1}, -1, hi},   {{-5, -7, 5, 7}, 10, 14},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(testing::Message()
+                     << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom);
+        EXPECT_EQ(c.r.Width(), c.width);
+        EXPECT_EQ(c.r.Height(), c.height);
+    }
+
+    Rect moved{hi - 1, lo + 1, hi, lo + 2};
+    moved.Offset(10, -10);
+    EXPECT_EQ(moved, (Rect{hi, lo, hi, lo}));
+    Rect grown{lo + 1, 0, hi - 1, 0};
+    grown.Inflate(5, 5);
+    EXPECT_EQ(grown, (Rect{lo, -5, hi, 5}));
+    EXPECT_EQ(ClampToInt32(std::int64_t{hi} + 1), hi);
+    EXPECT_EQ(ClampToInt32(std::int64_t{lo} - 1), lo);
+}
+
 TEST(LogFont, SixtyByteRecordRoundTripsWithFixedOffsets) {
     LogFont f;
     f.lfHeight = -12;

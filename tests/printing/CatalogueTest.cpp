@@ -189,7 +189,9 @@ TEST(Catalogue, SavingAnUnknownIdWritesNothing) {
     LabelTemplateCatalogue cat(file.path);
     LabelTemplate t;
     t.id = 1234;
-    EXPECT_FALSE(cat.SaveUserDimensions(t));
+    const Result<> saved = cat.SaveUserDimensions(t);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.Error().contains(QStringLiteral("1234"))) << saved.Error().toStdString();
     EXPECT_EQ(testsupport::ReadAll(file.path), before);
     EXPECT_EQ(cat.Templates().size(), 7u);
 }
@@ -201,10 +203,11 @@ TEST(Catalogue, AFailedSaveIsReportedAndKeepsTheFile) {
     LabelTemplate t = cat.FindById(1);
     t.userWidth1 = 50.0;
 
-    bool savedOk = true;
-    ASSERT_TRUE(testsupport::WithFileSizeLimit(64, [&] { savedOk = cat.SaveUserDimensions(t); }));
+    Result<> saved;
+    ASSERT_TRUE(testsupport::WithFileSizeLimit(64, [&] { saved = cat.SaveUserDimensions(t); }));
 
-    EXPECT_FALSE(savedOk);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.Error().contains(file.path)) << saved.Error().toStdString();
     EXPECT_EQ(testsupport::ReadAll(file.path), before);
     EXPECT_DOUBLE_EQ(cat.FindById(1).userWidth1, 118.0);
 }
@@ -224,6 +227,67 @@ TEST(Catalogue, ResetRestoresFactoryValues) {
     EXPECT_DOUBLE_EQ(reset.userPositionY1, 15.0);
     EXPECT_DOUBLE_EQ(reset.userWidth1, 120.65);
     EXPECT_FALSE(cat.ResetUserDimensions(777));
+}
+
+TEST(Catalogue, AddingShippedStockNeverTouchesTheUsersTemplates) {
+    // The user's catalogue has a gap (no LABEL3): its LABEL4 is never loaded, but it is the
+    // user's all the same.
+    const QByteArray user = "[LABEL1]\nDONTCHANGETHISID=1\nUserWidth1=111.00\n"
+                            "[LABEL2]\nDONTCHANGETHISID=2\nUserWidth1=222.00\n"
+                            "[LABEL4]\nDONTCHANGETHISID=4\nUserWidth1=999.00\n";
+    TempCatalogue target(user);
+    QByteArray shipped;
+    for (int id = 1; id <= 5; ++id)
+        shipped += "[LABEL" + QByteArray::number(id) +
+                   "]\nDONTCHANGETHISID=" + QByteArray::number(id) + "\nFriendlyName=Stock " +
+                   QByteArray::number(id) + "\nUserWidth1=1" + QByteArray::number(id) + ".00\n";
+    TempCatalogue source(shipped);
+
+    const Result<int> added = LabelTemplateCatalogue::AddMissingTemplates(target.path, source.path);
+    ASSERT_TRUE(added) << added.Error().toStdString();
+    EXPECT_EQ(*added, 2); // ids 3 and 5; 4 is the user's already
+    const QByteArray after = testsupport::ReadAll(target.path);
+    EXPECT_TRUE(after.startsWith(user)) << after.toStdString();
+    const ProfileFile ini(target.path);
+    EXPECT_EQ(ini.SectionNames(), (QStringList{QStringLiteral("LABEL1"), QStringLiteral("LABEL2"),
+                                               QStringLiteral("LABEL4"), QStringLiteral("LABEL5"),
+                                               QStringLiteral("LABEL6")}));
+    EXPECT_EQ(ini.GetString(QStringLiteral("LABEL4"), QStringLiteral("UserWidth1")),
+              QStringLiteral("999.00"));
+    EXPECT_EQ(ini.GetString(QStringLiteral("LABEL5"), QStringLiteral("DONTCHANGETHISID")),
+              QStringLiteral("3"));
+    EXPECT_EQ(ini.GetString(QStringLiteral("LABEL6"), QStringLiteral("FriendlyName")),
+              QStringLiteral("Stock 5"));
+
+    // Once all is there, nothing more is added.
+    const Result<int> again = LabelTemplateCatalogue::AddMissingTemplates(target.path, source.path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, 0);
+    EXPECT_EQ(testsupport::ReadAll(target.path), after);
+}
+
+TEST(Catalogue, ACatalogueBeyondTheSizeBoundIsRefusedWithItsReason) {
+    auto file = TempCatalogue::FromFixture(QStringLiteral("catalogue/defaults.ani"));
+    LabelTemplateCatalogue cat(file.path);
+    ASSERT_EQ(cat.Templates().size(), 7u);
+    ASSERT_TRUE(QFile::resize(file.path, ProfileFile::kMaxFileBytes + 1));
+    const QByteArray big = testsupport::ReadAll(file.path);
+
+    const Result<> loaded = cat.Load();
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.Error().contains(QStringLiteral("16 MB"))) << loaded.Error().toStdString();
+    EXPECT_EQ(cat.Templates().size(), 7u); // the catalogue as it was
+    const Result<LabelTemplateCatalogue> opened = LabelTemplateCatalogue::Open(file.path);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.Error(), loaded.Error());
+
+    // Nothing is written into a file that was never read.
+    LabelTemplate t = cat.FindById(1);
+    t.userWidth1 = 50.0;
+    EXPECT_FALSE(cat.SaveUserDimensions(t));
+    TempCatalogue shipped("[LABEL1]\nDONTCHANGETHISID=77\n");
+    EXPECT_FALSE(LabelTemplateCatalogue::AddMissingTemplates(file.path, shipped.path));
+    EXPECT_EQ(testsupport::ReadAll(file.path), big);
 }
 
 TEST(Catalogue, CopiesAreIndependent) {

@@ -106,13 +106,15 @@ TEST(ShippedCatalogue, EveryTemplateFitsItsSheet) {
         EXPECT_EQ(factory, t);
 
         CheckLabel(t, 1, sheet);
+        CheckLabel(t, 2, sheet);
+        const LabelGeometry a = LabelOf(t, 1).geometry, b = LabelOf(t, 2).geometry;
         if (t.labelsPerPage >= 2) {
-            CheckLabel(t, 2, sheet);
-            const LabelGeometry a = LabelOf(t, 1).geometry, b = LabelOf(t, 2).geometry;
             EXPECT_FALSE((Box{a.positionX, a.positionY, a.width, a.height}.Overlaps(
                 Box{b.positionX, b.positionY, b.width, b.height})));
         } else {
+            // The one label of the sheet, whichever a page asks for.
             EXPECT_EQ(t.type2, t.type1);
+            EXPECT_EQ(b, a);
         }
         if (t.isDirectToDisc) {
             EXPECT_NE(t.showInsertPaperScreen, 0);
@@ -121,6 +123,38 @@ TEST(ShippedCatalogue, EveryTemplateFitsItsSheet) {
     // At least one printable-disc stock.
     EXPECT_TRUE(std::any_of(cat.Templates().begin(), cat.Templates().end(),
                             [](const LabelTemplate& t) { return t.isDirectToDisc != 0; }));
+}
+
+TEST(ShippedCatalogue, EveryLabelAPageCanChooseHasItsGeometry) {
+    // A page takes label 1 or 2 by its surface when a sheet carries two kinds of label,
+    // and by the user's choice of the upper or lower label otherwise (Print dialog), also
+    // on a sheet with one label: whichever it gets must be a real label.
+    const LabelTemplateCatalogue cat = Shipped();
+    for (const LabelTemplate& t : cat.Templates()) {
+        SCOPED_TRACE(t.friendlyName.toStdString());
+        struct Choice {
+            std::int32_t side, upper;
+        };
+        const std::vector<Choice> choices = t.type1 != t.type2
+                                                ? std::vector<Choice>{{t.type1, 1}, {t.type2, 1}}
+                                                : std::vector<Choice>{{t.type1, 1}, {t.type1, 0}};
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(testing::Message() << "side " << c.side << " upper " << c.upper);
+            CoverPageFields page;
+            page.useUpperLabel = c.upper;
+            page.ApplyTemplate(c.side, t);
+            EXPECT_EQ(page.coverSide, c.side);
+            EXPECT_GT(page.width, 0);
+            EXPECT_GT(page.height, 0);
+            EXPECT_GT(page.positionX, 0);
+            EXPECT_GT(page.positionY, 0);
+            EXPECT_GT(page.design.width, 0);
+            EXPECT_GT(page.design.height, 0);
+            if (page.coverSide == Disc) {
+                EXPECT_GT(page.design.holeWidth, 0);
+            }
+        }
+    }
 }
 
 TEST(ShippedCatalogue, DefaultTemplatesGiveTheNominalDesignSizes) {

@@ -45,7 +45,7 @@ Desk::Desk(int labelType, int side)
     : catalogue(testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"))),
       context(catalogue, labelType), doc(context), editor(&doc) {
     editor.SetClipboard(&clipboard);
-    EXPECT_TRUE(doc.CreatePagesForLabelType());
+    doc.CreatePagesForLabelType();
     editor.OnInitialUpdate();
     EXPECT_TRUE(Show(side));
     doc.SetModifiedFlag(false);
