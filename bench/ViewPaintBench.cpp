@@ -128,6 +128,7 @@ void Paint(benchmark::State& state, int zoom, bool drag, int threads = 0) {
         cover.editor.ZoomIn();
     cover.ScrollToMiddle();
     QImage target(kClient.cx, kClient.cy, QImage::Format_RGB32);
+    BandPainter painter(threads);
     cover.editor.SelectItem(10);
     QPoint at;
     if (drag) {
@@ -137,10 +138,10 @@ void Paint(benchmark::State& state, int zoom, bool drag, int threads = 0) {
         cover.editor.OnLButtonDown(at);
     }
     // The growth of the resident set while one paint runs: what a paint costs in memory.
-    PageRenderer::Paint(target, cover.editor.Scene(), 96, threads);
+    painter.Paint(target, cover.editor.Scene());
     const std::int64_t before = ProcStatus("VmRSS:");
     const bool measured = ResetPeakMemory();
-    PageRenderer::Paint(target, cover.editor.Scene(), 96, threads);
+    painter.Paint(target, cover.editor.Scene());
     if (measured) state.counters["paintPeakKiB"] = double(ProcStatus("VmHWM:") - before) / 1024;
 
     int step = 1;
@@ -151,7 +152,7 @@ void Paint(benchmark::State& state, int zoom, bool drag, int threads = 0) {
             cover.editor.OnMouseMove(at);
             step = -step;
         }
-        PageRenderer::Paint(target, cover.editor.Scene(), 96, threads);
+        painter.Paint(target, cover.editor.Scene());
         benchmark::DoNotOptimize(target.constBits());
     }
 }

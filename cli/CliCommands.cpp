@@ -475,7 +475,7 @@ int Render(const Options& opts, QTextStream& out, QTextStream& err) {
         }
         editor.SetClientSize(client);
         image = QImage(client.cx, client.cy, QImage::Format_RGB32);
-        PageRenderer::Paint(image, editor.Scene());
+        BandPainter().Paint(image, editor.Scene());
     }
     if (image.isNull()) {
         err << "vellumark-cli: page " << *pageIndex << " is empty or too large to render\n";

@@ -137,7 +137,7 @@ void CVellumarkView::paintEvent(QPaintEvent*) {
     if (size.isEmpty()) return;
     if (buffer_.size() != size) buffer_ = QImage(size, QImage::Format_RGB32);
     if (buffer_.isNull()) return;
-    PageRenderer::Paint(buffer_, editor_.Scene());
+    painter_.Paint(buffer_, editor_.Scene());
     QPainter(viewport()).drawImage(0, 0, buffer_);
 }
 

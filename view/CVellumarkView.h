@@ -5,6 +5,7 @@
 // in-place text editor widget where the editor's text session says.
 #include "view/LabelTextEdit.h"
 #include "view/PageEditor.h"
+#include "view/PageRenderer.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -63,6 +64,7 @@ private:
     PageEditor editor_;
     std::optional<Size> clientSize_;
     QImage buffer_; // the viewport's pixels, kept between paints
+    BandPainter painter_;
     QPointer<LabelTextEdit> textEditor_;
     QMenu* contextMenu_ = nullptr;
 };

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -212,39 +210,87 @@ void PageRenderer::Paint(DeviceContext& dc, const PageScene& scene) {
     dc.RestoreDC(level);
 }
 
-void PageRenderer::Paint(QImage& image, const PageScene& scene, int dpi, int threads) {
-    if (image.isNull()) return;
-    // Below this many pixels a second thread costs more than it saves.
-    constexpr qsizetype kPixelsPerBand = 128 * 1024;
+BandPainter::BandPainter(int threads) {
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const qsizetype pixels = qsizetype{image.width()} * image.height();
-    const int bands = static_cast<int>(std::clamp<qsizetype>(
-        std::min<qsizetype>(threads > 0 ? threads : processors, pixels / kPixelsPerBand), 1,
-        image.height()));
+    const int wanted = std::max(threads > 0 ? threads : processors, 1);
+    for (int band = 1; band < wanted; ++band) {
+        try {
+            workers_.emplace_back(&BandPainter::Work, this, band);
+        } catch (const std::system_error&) {
+            break; // fewer threads to be had: fewer bands
+        }
+    }
+}
+
+BandPainter::~BandPainter() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void BandPainter::Work(int band) {
+    unsigned seen = 0;
+    for (;;) {
+        std::function<void(int)> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+            if (band >= bands_) continue;
+            job = job_;
+        }
+        job(band);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            --pending_;
+        }
+        done_.notify_one();
+    }
+}
+
+void BandPainter::Paint(QImage& image, const PageScene& scene, int dpi) {
+    if (image.isNull()) return;
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
         image = image.convertToFormat(QImage::Format_ARGB32);
+    // Below this many pixels a band costs more than it saves.
+    constexpr qsizetype kPixelsPerBand = 128 * 1024;
+    const qsizetype pixels = qsizetype{image.width()} * image.height();
+    const int bands = static_cast<int>(std::clamp<qsizetype>(
+        std::min<qsizetype>(qsizetype(workers_.size()) + 1, pixels / kPixelsPerBand), 1,
+        image.height()));
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
+    const int width = image.width(), height = image.height();
+    const QImage::Format format = image.format();
     auto paintBand = [&](int band) {
-        const int top = image.height() * band / bands;
-        const int bottom = image.height() * (band + 1) / bands;
+        const int top = height * band / bands;
+        const int bottom = height * (band + 1) / bands;
         // The band's rows of the image, shared, not copied.
-        QImage rows(bits + top * stride, image.width(), bottom - top, stride, image.format());
+        QImage rows(bits + top * stride, width, bottom - top, stride, format);
         DeviceContext dc(rows, dpi, dpi);
         PageScene part = scene;
         part.scroll.ry() += top;
-        Paint(dc, part);
+        PageRenderer::Paint(dc, part);
     };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(bands - 1));
-    for (int band = 1; band < bands; ++band) {
-        try {
-            workers.emplace_back(paintBand, band);
-        } catch (const std::system_error&) {
-            paintBand(band); // no thread to be had: this one paints it
-        }
+    if (bands == 1) {
+        paintBand(0);
+        return;
     }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        job_ = paintBand;
+        bands_ = bands;
+        pending_ = bands - 1;
+        ++generation_;
+    }
+    wake_.notify_all();
     paintBand(0);
-    for (std::thread& worker : workers)
-        worker.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    job_ = nullptr;
 }

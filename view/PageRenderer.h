@@ -13,7 +13,12 @@
 #include <QImage>
 #include <QPoint>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class CoverPage;
 class DeviceContext;
@@ -51,10 +56,37 @@ public:
     // Paints the window of the scene onto the whole of dc. Without a page the window shows
     // the outside colour. The clip and drawing state of dc are left as they were found.
     static void Paint(DeviceContext& dc, const PageScene& scene);
-    // The same pixels onto the whole of an RGB32 or ARGB32 image of dpi dots per inch,
-    // painted in horizontal bands at the same time on up to `threads` threads (0: one per
-    // processor). Every band paints only its rows, from its own copies of the items.
-    static void Paint(QImage& image, const PageScene& scene, int dpi = 96, int threads = 0);
+};
+
+// Paints scenes onto images in horizontal bands at the same time, on threads of its own
+// that live as long as it does, so that each keeps its font and glyph caches from one paint
+// to the next. Every band paints only its rows, from its own copies of the items: the pixels
+// are those of PageRenderer::Paint over the whole image. One painter serves one caller at a
+// time.
+class BandPainter {
+public:
+    // threads: the bands a large image is cut into at most (0: one per processor).
+    explicit BandPainter(int threads = 0);
+    ~BandPainter();
+    BandPainter(const BandPainter&) = delete;
+    BandPainter& operator=(const BandPainter&) = delete;
+
+    // Paints the window of the scene onto the whole of an RGB32 or ARGB32 image of dpi dots
+    // per inch. Small images are painted on the calling thread alone.
+    void Paint(QImage& image, const PageScene& scene, int dpi = 96);
+
+private:
+    void Work(int band);
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::function<void(int band)> job_; // paints one band; set for each paint
+    int bands_ = 1;                     // the bands of the current paint
+    int pending_ = 0;                   // worker bands of the current paint not yet done
+    unsigned generation_ = 0;           // counts paints, so workers see a new one
+    bool stop_ = false;
 };
 
 // The display transform of an item, applied to a copy that is then drawn: the item scaled

@@ -595,9 +595,12 @@ TEST(ViewPaint, PaintingInBandsGivesTheSamePixelsAsOneSurface) {
         d.editor.SetScrollPosition({zoom * 40, zoom * 60});
         const QImage one = Render(d.editor);
         for (const int threads : {2, 3, 7}) {
-            QImage banded(700, 900, QImage::Format_RGB32);
-            PageRenderer::Paint(banded, d.editor.Scene(), 96, threads);
-            EXPECT_TRUE(banded == one) << threads << " threads";
+            BandPainter painter(threads);
+            for (int again = 0; again < 2; ++again) { // the same painter, paint after paint
+                QImage banded(700, 900, QImage::Format_RGB32);
+                painter.Paint(banded, d.editor.Scene());
+                EXPECT_TRUE(banded == one) << threads << " threads";
+            }
         }
         // A smaller window scrolled further shows the same pixels where the two overlap.
         PageScene moved = d.editor.Scene();
