@@ -36,7 +36,7 @@ struct Project {
         std::mt19937 rng(20261210);
         for (int i = 0; i < kPictures; ++i) {
             ItemData data;
-            data.kind = static_cast<std::int32_t>(ItemKind::Picture);
+            data.kind = ItemKind::Picture;
             data.rect = {10 * i, 10 * i, 10 * i + 200, 10 * i + 150};
             std::vector<std::uint8_t> bytes(kPictureBytes);
             for (auto& b : bytes)

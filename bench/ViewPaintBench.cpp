@@ -80,7 +80,7 @@ struct BusyBackCover {
             const std::size_t n = page.items.size();
             if (n % 40 == 7 && pictures < 5) {
                 ItemData d;
-                d.kind = static_cast<std::int32_t>(ItemKind::Picture);
+                d.kind = ItemKind::Picture;
                 d.points = {{double(x), double(y)}, {double(x + 120), double(y + 120)}};
                 d.rect = {x, y, x + 120, y + 120};
                 d.imageFormat = 4; // PNG

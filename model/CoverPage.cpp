@@ -38,7 +38,7 @@ void CoverPageFields::ApplyTemplate(std::int32_t side, const LabelTemplate& t) {
         label = useUpperLabel != 0 ? 1 : 2;
     }
     const TemplateLabel chosen = LabelOf(t, label);
-    coverSide = chosen.type;
+    coverSide = static_cast<CoverSide>(chosen.type);
     templateId = t.id;
     TakeLabelGeometry(chosen);
 }
@@ -63,11 +63,14 @@ void CoverPageFields::ReadBlock(const std::uint8_t* in) {
                          &spineOffsetX, &spineOffsetY, &spineCutoutX, &spineCutoutY};
     for (int i = 0; i < 12; ++i)
         *reals[i] = bytes::GetF64(in + 8 * i);
-    std::int32_t* ints[9] = {&templateId,           &coverSide,  &labelType,     &trackListIndex,
-                             &printOverInnerCircle, &showBorder, &useUpperLabel, &spineTextsCreated,
-                             &reservedFlag};
-    for (int i = 0; i < 9; ++i)
-        *ints[i] = bytes::GetI32(in + 96 + 4 * i);
+    auto at = [in](int i) { return bytes::GetI32(in + 96 + 4 * i); };
+    templateId = at(0);
+    coverSide = static_cast<CoverSide>(at(1));
+    labelType = static_cast<LabelType>(at(2));
+    std::int32_t* flags[6] = {&trackListIndex, &printOverInnerCircle, &showBorder,
+                              &useUpperLabel,  &spineTextsCreated,    &reservedFlag};
+    for (int i = 0; i < 6; ++i)
+        *flags[i] = at(3 + i);
     backgroundColor = bytes::GetU32(in + 132);
 }
 
@@ -75,9 +78,9 @@ CoverPage::CoverPage(std::int32_t side, const LabelTemplate& t, std::int32_t typ
     // A new page keeps useUpperLabel = 1; only ApplyTemplate changes it.
     const int label = side == t.type1 ? 1 : 2;
     const TemplateLabel chosen = LabelOf(t, label);
-    coverSide = label == 1 ? side : t.type2;
+    coverSide = static_cast<CoverSide>(label == 1 ? side : t.type2);
     templateId = t.id;
-    labelType = type;
+    labelType = static_cast<LabelType>(type);
     TakeLabelGeometry(chosen);
 }
 

@@ -35,8 +35,8 @@ struct CoverPageFields : LabelGeometry {
 
     // Saved block, in its stored order: the twelve LabelGeometry values, then these.
     std::int32_t templateId = 0;
-    std::int32_t coverSide = 0;
-    std::int32_t labelType = 0;
+    CoverSide coverSide = FrontCover; // as stored: a damaged file may hold any value
+    LabelType labelType = StandardCd;
     std::int32_t trackListIndex = -1;
     std::int32_t printOverInnerCircle = 0;
     std::int32_t showBorder = 1;

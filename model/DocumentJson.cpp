@@ -103,7 +103,7 @@ QJsonObject ItemToJson(const LabelItem& item) {
                                   {"album", cell(TrackAlbum)}});
     }
     return {
-        {"kind", d.kind},
+        {"kind", static_cast<int>(d.kind)},
         {"pointCount", static_cast<qint64>(d.pointCount())},
         {"points", points},
         {"rect", RectToJson(d.rect)},

@@ -115,7 +115,7 @@ QString ImageItem::TooLargeMessage() {
 
 ImageItem::ImageItem(const ItemData& data) : LabelItem(ItemKind::Picture) {
     data_ = data;
-    data_.kind = static_cast<std::int32_t>(ItemKind::Picture);
+    data_.kind = ItemKind::Picture;
     RebuildPicture();
 }
 

@@ -62,7 +62,7 @@ enum TrackField : int {
 constexpr int kTrackFieldCount = 5;
 
 struct ItemData {
-    std::int32_t kind = 0;
+    ItemKind kind = ItemKind::Line; // any stored value; unknown ones read as base items
     std::int16_t reserved16 = 0;
     std::vector<ItemPoint> points; // its size is the stored point count
     Rect rect;

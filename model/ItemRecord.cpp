@@ -122,7 +122,7 @@ std::uint32_t LabelItem::WriteRecord(std::uint8_t* buffer) const {
     const ItemData& d = data_;
     std::uint8_t* p = buffer;
     std::memset(p, 0, kFixedRecordSize); // placeholders and padding
-    bytes::PutI32(p + at::kind, d.kind);
+    bytes::PutI32(p + at::kind, static_cast<std::int32_t>(d.kind));
     bytes::PutI16(p + at::reserved16, d.reserved16);
     bytes::PutU32(p + at::pointCount, d.pointCount());
     PutRect(p + at::rect, d.rect);

@@ -30,7 +30,7 @@ const ItemString& ItemData::TrackColumn(int field) const {
 LabelItem::LabelItem(ItemKind kind) : LabelItem(static_cast<std::int32_t>(kind)) {}
 
 LabelItem::LabelItem(std::int32_t rawKind) {
-    data_.kind = rawKind;
+    data_.kind = static_cast<ItemKind>(rawKind);
 }
 
 LabelItem::~LabelItem() = default;

@@ -74,8 +74,8 @@ public:
     void RotateBy(double angle);
     virtual void Draw(DeviceContext& dc, bool inProgress);
 
-    std::int32_t GetKind() const { return data_.kind; }
-    ItemKind Kind() const { return static_cast<ItemKind>(data_.kind); }
+    std::int32_t GetKind() const { return static_cast<std::int32_t>(data_.kind); }
+    ItemKind Kind() const { return data_.kind; }
 
     // An independent copy of the same class that draws the same. Copies share what never
     // changes in place (picture bytes, decoded pictures), so copying is cheap.

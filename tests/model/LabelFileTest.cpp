@@ -308,7 +308,7 @@ TEST_F(FileFixture, WhatNoReaderTakesBackIsRefusedBeforeTheDiskIsTouched) {
     const QByteArray earlier = testsupport::ReadAll(path);
 
     ItemData huge;
-    huge.kind = static_cast<std::int32_t>(ItemKind::Picture);
+    huge.kind = ItemKind::Picture;
     huge.imageBytes = std::vector<std::uint8_t>(kMaxRecordSize, 0x42);
     doc.Pages()[1]->items.push_back(std::make_unique<ImageItem>(huge));
     doc.SetModifiedFlag(true);
