@@ -11,6 +11,7 @@
 #include "model/LabelFile.h"
 #include "model/LegacyLabel.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "tests/fuzz/FuzzQtStart.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -57,19 +58,8 @@ Result<PageList> ReadBack(const QByteArray& file, const LabelTemplate& placehold
 
 } // namespace
 
-// fontconfig keeps the font patterns Qt asked for until the process ends, which the leak
-// check at exit reports; they do not grow with the inputs.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    static QGuiApplication app(*argc, *argv); // text layout needs fonts
+    fuzzsupport::StartHeadlessQt(argc, argv); // text layout needs fonts
     gCatalogue = new LabelTemplateCatalogue(QStringLiteral(VM_FUZZ_CATALOGUE));
     Check(!gCatalogue->Templates().empty());
     return 0;

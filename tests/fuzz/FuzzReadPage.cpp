@@ -5,6 +5,7 @@
 #include "model/CoverPage.h"
 #include "model/ItemRecord.h"
 #include "platform/DeviceContext.h"
+#include "tests/fuzz/FuzzQtStart.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -73,19 +74,8 @@ QImage* gSurface = nullptr;
 
 } // namespace
 
-// fontconfig keeps the font patterns Qt asked for until the process ends, which the leak
-// check at exit reports; they do not grow with the inputs.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    static QGuiApplication app(*argc, *argv); // text items draw with fonts
+    fuzzsupport::StartHeadlessQt(argc, argv); // text items draw with fonts
     gSurface = new QImage(64, 64, QImage::Format_RGB32);
     return 0;
 }
