@@ -1,10 +1,12 @@
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #ifndef VELLUMARK_INSTALL_DATADIR
 #define VELLUMARK_INSTALL_DATADIR "/usr/local/share/vellumark"
@@ -72,6 +74,10 @@ QString UserFileSeeded(const QString& name) {
         QFile::remove(partial);
     }
     return shipped;
+}
+
+void OpenUserGuide() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ShippedFile(QStringLiteral("help/index.html"))));
 }
 
 } // namespace apppaths

@@ -21,4 +21,8 @@ QString UserFileSeeded(const QString& name);
 // Per-user cache folder ($XDG_CACHE_HOME/vellumark), created when missing.
 QString UserCacheDir();
 
+// Opens the user guide (help/index.html of the shipped data) with the desktop's browser. No
+// message when that cannot be done: the desktop says so, or nothing happens.
+void OpenUserGuide();
+
 } // namespace apppaths

@@ -27,6 +27,24 @@ enum CommandId : int {
     // The text editor's control.
     TextEditorControl = 1999,
 
+    // Application and frame commands.
+    New = 57600,
+    Open = 57601,
+    Save = 57603,
+    SaveAs = 57604,
+    PrintSetup = 57606,
+    Print = 57607,
+    RecentFileFirst = 57616, // the recent files are RecentFileFirst + 0 .. 3
+    About = 57664,
+    Exit = 57665,
+    NextPane = 57680,
+    PreviousPane = 57681,
+    ClipartFolders = 32820,
+    EditClipartFolders = 32827,
+
+    // The paper-type bar's page buttons are PageButtonFirst + page index.
+    PageButtonFirst = 61440,
+
     // Edit commands.
     Delete = 32797,
     PasteAtContextPoint = 32800,

@@ -12,9 +12,6 @@
 #include "platform/Ui.h"
 #include "view/ItemClipboard.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 // --- delete and the clipboard -------------------------------------------------------------
 
 void PageEditor::DeleteSelection() {
@@ -272,9 +269,7 @@ void PageEditor::EditTracks() {
 }
 
 void PageEditor::ShowHelp() {
-    // No message when it cannot be opened: the desktop says so, or nothing happens.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(apppaths::ShippedFile(QStringLiteral("help/index.html"))));
+    apppaths::OpenUserGuide();
 }
 
 // --- the context menu and command routing -------------------------------------------------
