@@ -37,6 +37,7 @@ QImage DrawHandCursor() {
     const QPointF tip = QPointF(HotSpotOf(resources::kCursorHand)) + QPointF(0.5, -0.5);
     p.translate(tip - QPointF(11.5, 1.5));
     QPainterPath hand;
+    hand.setFillRule(Qt::WindingFill); // overlapping parts add up instead of cancelling
     hand.addRoundedRect(QRectF(9, 1.5, 5, 16), 2.5, 2.5);    // index finger
     hand.addRoundedRect(QRectF(13.5, 9, 4.5, 9), 2.2, 2.2);  // middle
     hand.addRoundedRect(QRectF(17.5, 10, 4.5, 8), 2.2, 2.2); // ring

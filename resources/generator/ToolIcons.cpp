@@ -157,7 +157,7 @@ void DrawEditTracks(QPainter& p) {
         p.setPen(RoundPen(palette::kInk, 1.2));
         p.drawLine(QPointF(4.5, y), QPointF(ends[row], y));
     }
-    DrawPen(p, QPointF(7.5, 12.5), 10, 3.4, false);
+    DrawPen(p, QPointF(8.5, 13.5), 9, 3, false);
 }
 
 struct ToolIcon {
