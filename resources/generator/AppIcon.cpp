@@ -7,6 +7,7 @@
 
 #include <QPolygonF>
 #include <QTextStream>
+#include <QtMath>
 
 #include <cmath>
 #include <vector>
@@ -18,7 +19,7 @@ constexpr qreal kUnits = 256;
 
 struct Shape {
     enum class Kind { RoundedRect, Circle, Polygon };
-    Kind kind;
+    Kind kind = Kind::Circle;
     QRectF box;       // RoundedRect; for Circle the square around it
     qreal radius = 0; // corner radius of RoundedRect
     QPolygonF points; // Polygon
@@ -27,20 +28,42 @@ struct Shape {
     qreal strokeWidth = 0;
 };
 
+constexpr qreal kOutline = 5; // stroke width of outlined shapes, in units
+
+Shape RoundedRect(const QRectF& box, qreal radius, const QColor& fill, const QColor& stroke) {
+    Shape s;
+    s.kind = Shape::Kind::RoundedRect;
+    s.box = box;
+    s.radius = radius;
+    s.fill = fill;
+    s.stroke = stroke;
+    s.strokeWidth = kOutline;
+    return s;
+}
+
 Shape Circle(QPointF centre, qreal r, const QColor& fill) {
-    return {Shape::Kind::Circle,
-            QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r)),
-            0,
-            {},
-            fill,
-            QColor(),
-            0};
+    Shape s;
+    s.kind = Shape::Kind::Circle;
+    s.box = QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    s.fill = fill;
+    return s;
+}
+
+// A polygon, outlined when stroke is given.
+Shape Polygon(const QPolygonF& points, const QColor& fill, const QColor& stroke = QColor()) {
+    Shape s;
+    s.kind = Shape::Kind::Polygon;
+    s.points = points;
+    s.fill = fill;
+    s.stroke = stroke;
+    s.strokeWidth = stroke.isValid() ? kOutline : 0;
+    return s;
 }
 
 // A rectangle of the given length and width lying along the direction of angleDegrees
 // (screen coordinates, clockwise), starting at from.
 QPolygonF Bar(QPointF from, qreal angleDegrees, qreal length, qreal width) {
-    const qreal a = angleDegrees * M_PI / 180;
+    const qreal a = qDegreesToRadians(angleDegrees);
     const QPointF along(std::cos(a), std::sin(a));
     const QPointF across(-along.y() * width / 2, along.x() * width / 2);
     const QPointF to = from + along * length;
@@ -52,7 +75,7 @@ QPolygonF Bar(QPointF from, qreal angleDegrees, qreal length, qreal width) {
 QPolygonF RingSegment(QPointF centre, qreal inner, qreal outer, qreal from, qreal to) {
     QPolygonF points;
     auto at = [&](qreal r, qreal degrees) {
-        const qreal a = degrees * M_PI / 180;
+        const qreal a = qDegreesToRadians(degrees);
         return centre + QPointF(std::cos(a), std::sin(a)) * r;
     };
     const int steps = 24;
@@ -63,27 +86,17 @@ QPolygonF RingSegment(QPointF centre, qreal inner, qreal outer, qreal from, qrea
     return points;
 }
 
-Shape Polygon(const QPolygonF& points, const QColor& fill, const QColor& stroke = QColor()) {
-    return {Shape::Kind::Polygon, {}, 0, points, fill, stroke, stroke.isValid() ? 5.0 : 0.0};
-}
-
 std::vector<Shape> IconShapes() {
     const QColor silver(0xdc, 0xe6, 0xf1);
     const QPointF disc(112, 120);
     const QPointF nib(152, 160); // where the pen touches the label
     const qreal penAngle = -45;  // up and to the right
-    const qreal a = penAngle * M_PI / 180;
+    const qreal a = qDegreesToRadians(penAngle);
     const QPointF along(std::cos(a), std::sin(a));
     const QPointF across(-along.y(), along.x());
     const QPolygonF nibShape({nib, nib + along * 26 + across * 11, nib + along * 26 - across * 11});
     return {
-        {Shape::Kind::RoundedRect,
-         QRectF(16, 16, 224, 224),
-         44,
-         {},
-         palette::kBlue,
-         palette::kBlueDark,
-         4},
+        RoundedRect(QRectF(16, 16, 224, 224), 44, palette::kBlue, palette::kBlueDark),
         Circle(disc, 88, silver),
         Circle(disc, 82, palette::kPaper),
         Polygon(RingSegment(disc, 48, 70, 195, 335), palette::kOrange),
