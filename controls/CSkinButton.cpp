@@ -1,5 +1,7 @@
 #include "controls/CSkinButton.h"
 
+#include "resources/Resources.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -11,6 +13,7 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -294,14 +297,14 @@ Result<> CSkinButton::SetButtonCursor(int id) {
         unsetCursor();
         return {};
     }
-    const QString path = QStringLiteral(":/cursors/%1.png").arg(id);
-    const QPixmap picture(path);
+    const QImage picture = resources::CursorImage(id);
     if (picture.isNull()) {
         unsetCursor();
-        return Failure(QStringLiteral("The cursor %1 cannot be loaded.").arg(path),
+        return Failure(QStringLiteral("The cursor %1 cannot be loaded.").arg(id),
                        Failure::Kind::CannotOpen);
     }
-    setCursor(QCursor(picture));
+    const QPoint hot = resources::CursorHotSpot(id);
+    setCursor(QCursor(QPixmap::fromImage(picture), hot.x(), hot.y()));
     return {};
 }
 
@@ -360,6 +363,20 @@ void CSkinButton::SizeToContent() {
     if (imageIn_.isNull()) return;
     imageMargin_ = QPoint(0, 0);
     resize(imageIn_.size());
+}
+
+QSize CSkinButton::sizeHint() const {
+    const int margin = imageMargin_.x();
+    QSize size(0, 0);
+    if (!imageIn_.isNull())
+        size = QSize(margin + imageIn_.width() + margin, imageIn_.height() + 2 * imageMargin_.y());
+    if (!text().isEmpty()) {
+        const QFontMetrics metrics(font());
+        // The text starts a margin into its area and keeps 4 pixels clear on the right.
+        size.rwidth() += margin + metrics.horizontalAdvance(text()) + 4;
+        size.setHeight(std::max(size.height(), metrics.height() + 4));
+    }
+    return size;
 }
 
 void CSkinButton::Repaint(bool repaint) {

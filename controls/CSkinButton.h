@@ -135,6 +135,8 @@ public:
 
     // Resizes the button to its "in" image; the image margins become 0.
     void SizeToContent();
+    // Room for the image beside the text on one line, with the margins the painting uses.
+    QSize sizeHint() const override;
 
     // Paints the button as it is now, at (0, 0) of the painter.
     void PaintButton(QPainter& painter);

@@ -3,6 +3,8 @@
 // and how it behaves (hover, check and radio buttons, clicks, focus, address, tooltip,
 // cursor, refused settings).
 #include "controls/CSkinButton.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 #include "tests/controls/ControlFixtures.h"
 
@@ -695,6 +697,10 @@ TEST_F(SkinButtonTest, CursorIsSetAndRemoved) {
     EXPECT_TRUE(button->SetButtonCursor(0));
     EXPECT_FALSE(button->testAttribute(Qt::WA_SetCursor));
 
+    // A picture of the program's carries its own hot spot.
+    ASSERT_TRUE(button->SetButtonCursor(resources::kCursorHand));
+    EXPECT_EQ(button->cursor().hotSpot(), resources::CursorHotSpot(resources::kCursorHand));
+
     // A cursor picture that is not there leaves the default cursor.
     button->SetButtonCursor(QCursor(Qt::PointingHandCursor));
     EXPECT_FALSE(button->SetButtonCursor(987654));
@@ -720,6 +726,25 @@ TEST_F(SkinButtonTest, SizeToContentTakesTheImageSizeAndDropsTheMargins) {
     EXPECT_EQ(button->ImageMargin(), QPoint(0, 0));
     // With text, the image now sits right at the edge.
     EXPECT_EQ(BoxOf(Render(button), kBlue).topLeft(), QPoint(0, 0));
+}
+
+// The hint holds image and text side by side: a caption that wraps in a narrower button
+// keeps to one line at the hint's width, clear of the image.
+TEST_F(SkinButtonTest, SizeHintHoldsImageAndTextOnOneLine) {
+    button->setFont(CrispFont());
+    button->SetIcons(Solid(16, 16, kRed), Solid(16, 16, kRed));
+    button->setText(QStringLiteral("Print Full Face"));
+    button->SetTextAlign(CSkinButton::TextAlign::Left);
+    button->resize(60, 30);
+    const int oneLine = QFontMetrics(CrispFont()).height();
+    EXPECT_GT(BoxOf(Render(button), kIdleText).height(), oneLine); // wrapped
+
+    button->resize(button->sizeHint().width(), 30);
+    const QRect ink = BoxOf(Render(button), kIdleText);
+    EXPECT_LE(ink.height(), oneLine);
+    EXPECT_GT(ink.left(), BoxOf(Render(button), kRed).right());
+    EXPECT_LT(ink.right(), button->width());
+    EXPECT_GE(button->sizeHint().height(), 16);
 }
 
 } // namespace
