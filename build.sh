@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins
           libtiff-dev libopenjp2-7-dev libtag1-dev libjpeg-dev libpng-dev zlib1g-dev
           libgtest-dev googletest libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core
-          locales clang-format)
+          locales clang-format desktop-file-utils shared-mime-info)
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -63,13 +63,7 @@ case "$cmd" in
 run)
     install_missing
     configure_and_build -DVELLUMARK_TESTS=OFF
-    if [ -x "$BUILD_DIR/bin/vellumark" ]; then
-        exec "$BUILD_DIR/bin/vellumark" "${@:2}"
-    fi
-    echo "The main window is not built yet; opening a new standard CD project in the label"
-    echo "view's test window instead ($BUILD_DIR/bin/vellumark-viewhost --new 0)."
-    echo "The batch tool: $BUILD_DIR/bin/vellumark-cli --help"
-    exec "$BUILD_DIR/bin/vellumark-viewhost" --new 0 "${@:2}"
+    exec "$BUILD_DIR/bin/vellumark" "${@:2}"
     ;;
 test)
     install_missing

@@ -79,13 +79,13 @@ TEST(Cli, NewStandardCdHasDiscBackAndFrontWithTheirDesignSizes) {
               19);
 }
 
-TEST(ViewHost, WithoutADisplayFailsWithOneLineInsteadOfAborting) {
+TEST(Program, WithoutADisplayFailsWithOneLineInsteadOfAborting) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VM_VIEWHOST_PATH), {QStringLiteral("--new"), QStringLiteral("0")});
+    p.start(QStringLiteral(VM_PROGRAM_PATH), {});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     const QByteArray err = p.readAllStandardError();

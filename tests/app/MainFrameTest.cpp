@@ -1,0 +1,292 @@
+// The program as a user meets it: start-up with and without a file, the main window's
+// title, size and commands, the tools bar and page buttons following the view, dropped
+// files, and the new-label and About dialogs. Dialogs are answered by the scripted Ui.
+#include "app/AboutDialog.h"
+#include "app/CMainFrame.h"
+#include "app/CVellumarkApp.h"
+#include "app/DocumentManager.h"
+#include "app/ToolsBar.h"
+#include "controls/CSkinButton.h"
+#include "model/CVellumarkDoc.h"
+#include "model/CoverPage.h"
+#include "model/LabelFile.h"
+#include "model/ShapeItems.h"
+#include "model/TrackListItem.h"
+#include "printing/NewLabelDialog.h"
+#include "printing/PaperTypeBar.h"
+#include "tests/common/ScriptedUi.h"
+#include "tests/common/TestSupport.h"
+#include "view/CVellumarkView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::ScriptedUi;
+
+// The application started as the program starts it, its settings in a folder of its own,
+// and "Create a new label" answered with a label type.
+struct Program {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    CVellumarkApp app{&settings};
+    int chosenType = StandardCd;
+
+    explicit Program(const QStringList& files = {}) {
+        app.SetLabelTypeChooser([this] { Frame().SetCurrentLabelType(chosenType); });
+        EXPECT_TRUE(app.InitInstance(QStringList{QStringLiteral("vellumark")} + files));
+    }
+    CMainFrame& Frame() { return *app.MainFrame(); }
+    DocumentManager& Manager() { return *app.Manager(); }
+    CVellumarkView* View() { return Frame().ActiveView(); }
+    PageEditor& Editor() { return View()->Editor(); }
+    bool Enabled(cmd::CommandId id) { return Frame().Action(id)->isEnabled(); }
+    QString Path(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+    // A saved project of a type.
+    QString Saved(const char* name, int type) {
+        chosenType = type;
+        Manager().NewDocument();
+        ScriptedUi ui;
+        ui.AnswerSaveFile(Path(name));
+        EXPECT_TRUE(Manager().SaveDocumentAs());
+        return Path(name);
+    }
+};
+
+std::vector<int> SidesOf(const CVellumarkDoc& doc) {
+    std::vector<int> sides;
+    for (const auto& page : doc.Pages())
+        sides.push_back(page->coverSide);
+    return sides;
+}
+
+} // namespace
+
+TEST(Program, StartsWithANewProjectOrTheFileNamed) {
+    QTemporaryDir keep; // outlives the first run's own folder
+    const QString saved = keep.filePath(QStringLiteral("dvd.vlm"));
+    {
+        Program p;
+        ASSERT_NE(p.Manager().Document(), nullptr);
+        EXPECT_EQ(SidesOf(*p.Manager().Document()),
+                  (std::vector<int>{Disc, BackCover, FrontCover}));
+        ASSERT_NE(p.View(), nullptr);
+        EXPECT_EQ(p.Editor().Page()->coverSide, Disc); // the first page shows first
+        EXPECT_TRUE(p.Frame().isVisible());
+        EXPECT_TRUE(p.Frame().ReadyFlag());
+        ASSERT_TRUE(QFile::copy(p.Saved("dvd.vlm", SlimlineDvd), saved));
+    }
+    Program p({saved});
+    ASSERT_NE(p.Manager().Document(), nullptr);
+    EXPECT_EQ(p.Manager().Document()->PathName(), saved);
+    EXPECT_EQ(SidesOf(*p.Manager().Document()), (std::vector<int>{Disc, SlimlineDvdCaseWrap}));
+    EXPECT_EQ(p.Frame().CurrentLabelType(), SlimlineDvd);
+}
+
+TEST(Program, ADamagedFileOnTheCommandLineIsReportedAndLeavesAnEmptyWindow) {
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("bad.vlm"));
+    testsupport::WriteAll(damaged, QByteArray("\x05\x00\x00\x00garbage", 11));
+    ScriptedUi ui;
+    ui.AnswerMessage(ui::Answer::Ok);
+    Program p({damaged});
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_EQ(ui.Calls()[0].text, labelfile::kOpenErrorText);
+    EXPECT_EQ(p.Manager().Document(), nullptr);
+    EXPECT_EQ(p.View(), nullptr);
+    EXPECT_TRUE(p.Frame().isVisible());
+    EXPECT_FALSE(p.Enabled(cmd::Save));
+}
+
+TEST(Program, TheTitleIsTheProductsAndTheWindowHasAMinimumSize) {
+    Program p;
+    EXPECT_EQ(p.Frame().windowTitle(), QStringLiteral("Vellumark Label Maker Version 2.09"));
+    p.Saved("named.vlm", StandardCd);
+    p.Frame().setWindowTitle(QStringLiteral("named.vlm"));
+    EXPECT_EQ(p.Frame().windowTitle(), CMainFrame::Title());
+    EXPECT_EQ(p.Frame().minimumSize(), QSize(782, 592));
+    for (const char* dock : {"TOOLS", "LABELS", "IMAGE GALLERY"})
+        EXPECT_NE(p.Frame().findChild<QDockWidget*>(QString::fromLatin1(dock)), nullptr) << dock;
+}
+
+TEST(Program, EditCommandsFollowTheSelectionAndTheCopy) {
+    Program p;
+    const cmd::CommandId editing[] = {cmd::Cut, cmd::Copy, cmd::Delete, cmd::RotateLeft,
+                                      cmd::RotateRight};
+    for (cmd::CommandId id : editing)
+        EXPECT_FALSE(p.Enabled(id)) << id; // nothing selected
+    EXPECT_FALSE(p.Enabled(cmd::Paste));
+
+    CoverPage& page = *p.Editor().Page();
+    page.items.push_back(std::make_unique<RectangleItem>(10, 10, 60, 60, 0, 0));
+    p.Editor().SelectItem(0);
+    for (cmd::CommandId id : editing)
+        EXPECT_TRUE(p.Enabled(id)) << id;
+    EXPECT_FALSE(p.Enabled(cmd::Paste)); // nothing copied yet
+    p.Frame().Action(cmd::Copy)->trigger();
+    EXPECT_TRUE(p.Enabled(cmd::Paste));
+
+    // A listing is neither cut, copied, deleted nor turned.
+    p.Editor().EnsureTrackList();
+    p.Editor().SelectItem(page.trackListIndex);
+    for (cmd::CommandId id : editing)
+        EXPECT_FALSE(p.Enabled(id)) << id;
+
+    // Without a project everything is off, and Print does nothing.
+    ASSERT_TRUE(p.Manager().CloseDocument());
+    ASSERT_EQ(p.View(), nullptr);
+    for (cmd::CommandId id : editing)
+        EXPECT_FALSE(p.Enabled(id)) << id;
+    EXPECT_FALSE(p.Enabled(cmd::Paste));
+    EXPECT_TRUE(p.Frame().OnCommand(cmd::Print));
+}
+
+TEST(Program, ToolButtonsAndIndicatorsFollowTheView) {
+    Program p;
+    ToolsBar& tools = *p.Frame().Tools();
+    p.Frame().OnCommand(cmd::LineTool);
+    EXPECT_EQ(p.Editor().CurrentTool(), DrawTool::Line);
+    EXPECT_TRUE(tools.Button(cmd::LineTool)->GetCheck());
+    EXPECT_FALSE(tools.Button(cmd::SelectTool)->GetCheck());
+    EXPECT_FALSE(tools.Button(cmd::FillColor)->isVisibleTo(&tools)); // a line has no fill
+
+    // A click on a tool button asks for its command.
+    tools.Button(cmd::RectangleTool)->click();
+    EXPECT_EQ(p.Editor().CurrentTool(), DrawTool::Rectangle);
+    EXPECT_TRUE(tools.Button(cmd::RectangleTool)->GetCheck());
+    EXPECT_FALSE(tools.Button(cmd::LineTool)->GetCheck());
+
+    // Print Full Face: on a disc page only.
+    EXPECT_TRUE(tools.Button(cmd::PrintOverHole)->isVisibleTo(&tools));
+    p.Frame().OnCommand(static_cast<cmd::CommandId>(cmd::PageButtonFirst + 1));
+    EXPECT_EQ(p.Editor().Page()->coverSide, BackCover);
+    EXPECT_FALSE(tools.Button(cmd::PrintOverHole)->isVisibleTo(&tools));
+
+    // Show Tracks: on where the page's listing shows text.
+    EXPECT_FALSE(tools.ShownIndicators().tracksOn);
+    p.Editor().EnsureTrackList();
+    TrackListItem* list = p.Editor().TrackList();
+    list->ClearTracks();
+    list->AppendTrack("1", "Opening", "", "", "");
+    list->Data().hasTrackText = 1;
+    p.Frame().UpdateToolsState();
+    EXPECT_TRUE(tools.ShownIndicators().tracksOn);
+    p.Frame().OnCommand(static_cast<cmd::CommandId>(cmd::PageButtonFirst + 2));
+    EXPECT_FALSE(tools.ShownIndicators().tracksOn); // the front cover's listing is hidden
+
+    // Whatever the font, every caption fits its button on one line, inside the bar.
+    for (cmd::CommandId id :
+         {cmd::EditTracks, cmd::ShowTracks, cmd::PrintBorders, cmd::PrintOverHole}) {
+        const CSkinButton& button = *tools.Button(id);
+        EXPECT_GE(button.width(), button.sizeHint().width()) << int{id};
+        EXPECT_LE(button.geometry().right(), tools.width()) << int{id};
+    }
+}
+
+TEST(Program, PageButtonsNameThePagesAndSwitchThem) {
+    Program p;
+    PaperTypeBar& bar = *p.Frame().PaperBar();
+    ASSERT_EQ(bar.PageButtons().size(), 3u);
+    const char* texts[] = {"View Disc", "View Back Cover", "View Front Cover"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bar.PageButtons()[i]->text(), QString::fromLatin1(texts[i]));
+        EXPECT_EQ(bar.PageButtons()[i]->geometry().x(), i * 119);
+    }
+    EXPECT_TRUE(bar.PageButtons()[0]->GetCheck());
+
+    bar.PageButtons()[2]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(p.Editor().Page()->coverSide, FrontCover);
+    EXPECT_EQ(p.Editor().CurrentPageNumber(), 3);
+    ASSERT_EQ(bar.PageButtons().size(), 3u);
+    EXPECT_TRUE(bar.PageButtons()[2]->GetCheck());
+    EXPECT_FALSE(bar.PageButtons()[0]->GetCheck());
+
+    p.chosenType = SlimlineDvd;
+    p.Manager().NewDocument();
+    ASSERT_EQ(bar.PageButtons().size(), 2u);
+    EXPECT_EQ(bar.PageButtons()[1]->text(), QStringLiteral("View DVD Case"));
+    EXPECT_FALSE(p.Frame().OnCommand(static_cast<cmd::CommandId>(cmd::PageButtonFirst + 2)));
+}
+
+TEST(Program, ADroppedLabelFileOpensAndTheRecentListShowsIt) {
+    Program p;
+    const QString saved = p.Saved("dropped.vlm", StandardDvd);
+    p.Manager().NewDocument();
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(saved)});
+    // Qt delivers a drop only to the window that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&p.Frame(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&p.Frame(), &drop);
+    ASSERT_NE(p.Manager().Document(), nullptr);
+    EXPECT_EQ(p.Manager().Document()->PathName(), saved);
+    QAction* first = p.Frame().Action(cmd::RecentFileFirst);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->text().contains(QStringLiteral("dropped.vlm")));
+    EXPECT_FALSE(
+        p.Frame().Action(static_cast<cmd::CommandId>(cmd::RecentFileFirst + 1))->isVisible());
+    delete mime;
+}
+
+TEST(Program, ClosingAsksToSaveAModifiedProject) {
+    Program p;
+    p.Manager().Document()->SetModifiedFlag(true);
+    {
+        ScriptedUi ui;
+        ui.AnswerMessage(ui::Answer::Cancel);
+        EXPECT_FALSE(p.Frame().close());
+        EXPECT_TRUE(p.Frame().isVisible());
+    }
+    ScriptedUi ui;
+    ui.AnswerMessage(ui::Answer::No);
+    EXPECT_TRUE(p.Frame().close());
+}
+
+TEST(NewLabelDialog, TheChosenKindBecomesTheLabelTypeAndOnlyContinueEndsIt) {
+    Program p;
+    NewLabelDialog dialog(p.Frame());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create a new label"));
+    EXPECT_TRUE(dialog.Option(StandardCd)->GetCheck());
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.Option(SlimlineCd)->click();
+    EXPECT_TRUE(dialog.Option(SlimlineCd)->GetCheck());
+    EXPECT_FALSE(dialog.Option(StandardCd)->GetCheck());
+    dialog.ContinueButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(p.Frame().CurrentLabelType(), SlimlineCd);
+}
+
+TEST(AboutDialog, NamesTheVersionAndLinksTheUserGuide) {
+    AboutDialog about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Vellumark Label Maker (Version 2.09)"));
+    EXPECT_TRUE(about.TextPanel()->text().startsWith(QStringLiteral("Vellumark Label Maker")));
+    EXPECT_TRUE(about.Link()->Url().endsWith(QStringLiteral("help/index.html")));
+}
+
+TEST(Program, PrinterSettingsChangeOnlyWithAPrinterAndValidValues) {
+    Program p;
+    p.app.UsePrinter(std::nullopt);
+    EXPECT_FALSE(p.app.SetPrinterOrientation(2));
+    p.app.UsePrinter(PrinterSettings{});
+    EXPECT_TRUE(p.app.SetPrinterOrientation(2));
+    EXPECT_FALSE(p.app.SetPrinterOrientation(3));
+    EXPECT_EQ(p.app.Printer()->orientation, 2);
+    EXPECT_TRUE(p.app.SetPrinterPaperSize(1));
+    EXPECT_TRUE(p.app.SetPrinterPaperSource(7));
+    EXPECT_TRUE(p.app.SetPrinterMediaType(2));
+    EXPECT_EQ(*p.app.Printer(), (PrinterSettings{QString(), 2, 1, 7, 2}));
+}
