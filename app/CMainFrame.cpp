@@ -178,11 +178,10 @@ void CMainFrame::BuildToolBar() {
     toolBar_ = addToolBar(QStringLiteral("Standard"));
     toolBar_->setObjectName(QStringLiteral("Standard"));
     toolBar_->setMovable(false);
-    toolBar_->setIconSize(QSize(24, resources::Bitmap(resources::kToolbarImages).height() > 0
-                                        ? resources::Bitmap(resources::kToolbarImages).height()
-                                        : 24));
     const QImage normal = resources::Bitmap(resources::kToolbarImages);
     const QImage disabled = resources::Bitmap(resources::kToolbarDisabledImages);
+    toolBar_->setIconSize(QSize(resources::kToolbarImageWidth,
+                                normal.isNull() ? resources::kToolbarImageWidth : normal.height()));
     const struct {
         cmd::CommandId id;
         const char* tip;

@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/DocumentManager.h"
 #include "app/RecentFileList.h"
+#include "platform/Ui.h"
 #include "printing/NewLabelDialog.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
 
@@ -108,6 +109,14 @@ void CVellumarkApp::OnApplicationCommand(cmd::CommandId id) {
 }
 
 void CVellumarkApp::OnFilePrintSetup() {
+    if (!printer_) {
+        // Say why nothing opens rather than ignore the command.
+        ui::Current().MessageBox(QStringLiteral("Print Setup"),
+                                 QStringLiteral("No printers are installed. Add a printer in "
+                                                "the system's printer settings first."),
+                                 ui::Icon::Information, ui::Buttons::Ok);
+        return;
+    }
     if (runPrintSetup_)
         runPrintSetup_(printer_);
     else

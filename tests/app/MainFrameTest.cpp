@@ -281,6 +281,14 @@ TEST(Program, PrinterSettingsChangeOnlyWithAPrinterAndValidValues) {
     Program p;
     p.app.UsePrinter(std::nullopt);
     EXPECT_FALSE(p.app.SetPrinterOrientation(2));
+    {
+        // Print Setup without a printer says so instead of doing nothing.
+        ScriptedUi ui;
+        ui.AnswerMessage(ui::Answer::Ok);
+        p.Frame().Action(cmd::PrintSetup)->trigger();
+        ASSERT_EQ(ui.Calls().size(), 1u);
+        EXPECT_TRUE(ui.Calls()[0].text.startsWith(QStringLiteral("No printers are installed.")));
+    }
     p.app.UsePrinter(PrinterSettings{});
     EXPECT_TRUE(p.app.SetPrinterOrientation(2));
     EXPECT_FALSE(p.app.SetPrinterOrientation(3));
