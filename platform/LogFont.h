@@ -14,6 +14,8 @@ enum : std::uint8_t {
     FIXED_PITCH = 1,
     VARIABLE_PITCH = 2,
     ANSI_CHARSET = 0,
+    DEFAULT_CHARSET = 1,
+    SYMBOL_CHARSET = 2,
 };
 enum : std::int32_t { FW_NORMAL = 400, FW_BOLD = 700 };
 

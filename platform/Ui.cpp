@@ -47,7 +47,7 @@ std::optional<COLORREF> HeadlessUi::ChooseColor(COLORREF) {
     return std::nullopt;
 }
 
-std::optional<FontChoice> HeadlessUi::ChooseFont(const LogFont&, COLORREF) {
+std::optional<FontChoice> HeadlessUi::ChooseFont(const LogFont&, COLORREF, const QString&) {
     return std::nullopt;
 }
 

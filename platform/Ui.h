@@ -45,8 +45,10 @@ public:
     virtual std::optional<QString> GetSaveFileName(const FileDialog& dialog) = 0;
     // The colour dialog, opened on initial; nothing when the user cancels.
     virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
-    // The font dialog, opened on font and color; nothing when the user cancels.
-    virtual std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color) = 0;
+    // The font dialog, opened on font and color; nothing when the user cancels. sampleText
+    // is the user's own text for the dialog's sample, empty for the standard sample.
+    virtual std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color,
+                                                 const QString& sampleText) = 0;
 };
 
 // The answer a user who declines everything gives: No to a Yes/No question, Cancel where
@@ -65,7 +67,8 @@ public:
     std::optional<QString> GetOpenFileName(const FileDialog& dialog) override;
     std::optional<QString> GetSaveFileName(const FileDialog& dialog) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-    std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color) override;
+    std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color,
+                                         const QString& sampleText) override;
 
 private:
     Sink sink_;

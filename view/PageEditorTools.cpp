@@ -455,7 +455,10 @@ void PageEditor::ChooseFont() {
     LabelItem* item = SelectedItem();
     const bool text = item && IsTextKind(item->Kind());
     const LogFont initial = text ? item->Data().font : currentFont_;
-    const std::optional<ui::FontChoice> choice = ui::Current().ChooseFont(initial, fillColor_);
+    // The dialog's sample tries the font on the selected text itself.
+    const QString sample = text ? static_cast<TextItem*>(item)->DisplayText() : QString();
+    const std::optional<ui::FontChoice> choice =
+        ui::Current().ChooseFont(initial, fillColor_, sample);
     if (!choice) return;
     currentFont_ = choice->font;
     SetFillColor(choice->color);

@@ -1,21 +1,14 @@
 #include "view/QtUi.h"
 
-#include "platform/TextCodec.h"
+#include "controls/CXFontDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDialog>
 #include <QMessageBox>
 
-#include <cmath>
-
 namespace {
-
-// Items store character heights in pixels of a 96 dpi screen.
-constexpr double kScreenDpi = 96.0;
 
 QMessageBox::Icon QtIcon(ui::Icon icon) {
     switch (icon) {
@@ -79,34 +72,10 @@ std::optional<COLORREF> QtUi::ChooseColor(COLORREF initial) {
     return RGB(chosen.red(), chosen.green(), chosen.blue());
 }
 
-QFont QtUi::ToQFont(const LogFont& font) {
-    QFont f(textcodec::Decode(font.FaceName()));
-    const int height = std::abs(font.lfHeight);
-    if (height > 0) f.setPointSizeF(height * 72.0 / kScreenDpi);
-    if (font.lfWeight > 0)
-        f.setWeight(static_cast<QFont::Weight>(std::clamp(font.lfWeight, 1, 1000)));
-    f.setItalic(font.lfItalic != 0);
-    f.setUnderline(font.lfUnderline != 0);
-    f.setStrikeOut(font.lfStrikeOut != 0);
-    return f;
-}
-
-LogFont QtUi::FromQFont(const QFont& font, const LogFont& base) {
-    LogFont out = base;
-    out.lfHeight = -static_cast<std::int32_t>(std::lround(font.pointSizeF() * kScreenDpi / 72.0));
-    out.lfWidth = 0;
-    out.lfWeight = font.weight();
-    out.lfItalic = font.italic() ? 1 : 0;
-    out.lfUnderline = font.underline() ? 1 : 0;
-    out.lfStrikeOut = font.strikeOut() ? 1 : 0;
-    out.SetFaceName(textcodec::Encode(font.family()));
-    return out;
-}
-
-std::optional<ui::FontChoice> QtUi::ChooseFont(const LogFont& font, COLORREF color) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), Parent());
-    if (!ok) return std::nullopt;
-    // Qt's font dialog has no colour: the text keeps its colour.
-    return ui::FontChoice{FromQFont(chosen, font), color};
+std::optional<ui::FontChoice> QtUi::ChooseFont(const LogFont& font, COLORREF color,
+                                               const QString& sampleText) {
+    CXFontDialog dialog(font, color, sampleText, Parent());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    // The font dialog has no colour: the text keeps its colour.
+    return ui::FontChoice{dialog.ChosenFont(), color};
 }

@@ -4,7 +4,6 @@
 // ui::ScopedUi; tests install their scripted answerer instead.
 #include "platform/Ui.h"
 
-class QFont;
 class QWidget;
 
 class QtUi : public ui::Ui {
@@ -17,12 +16,8 @@ public:
     std::optional<QString> GetOpenFileName(const ui::FileDialog& dialog) override;
     std::optional<QString> GetSaveFileName(const ui::FileDialog& dialog) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-    std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color) override;
-
-    // A font as the font dialog shows it (points), and back (the screen's negative character
-    // height in pixels, as items store it); the rest of the record is kept from base.
-    static QFont ToQFont(const LogFont& font);
-    static LogFont FromQFont(const QFont& font, const LogFont& base);
+    std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color,
+                                             const QString& sampleText) override;
 
 private:
     QWidget* Parent() const;

@@ -149,11 +149,13 @@ std::optional<COLORREF> ScriptedUi::ChooseColor(COLORREF initial) {
     return q ? q->color : std::nullopt;
 }
 
-std::optional<ui::FontChoice> ScriptedUi::ChooseFont(const LogFont& font, COLORREF color) {
+std::optional<ui::FontChoice> ScriptedUi::ChooseFont(const LogFont& font, COLORREF color,
+                                                     const QString& sampleText) {
     Call call;
     call.kind = Kind::Font;
     call.font = font;
     call.color = color;
+    call.sampleText = sampleText;
     const auto q = Take(call);
     return q ? q->font : std::nullopt;
 }

@@ -25,6 +25,7 @@ public:
         ui::FileDialog dialog; // file dialogs only
         COLORREF color = 0;    // colour and font dialogs: the colour they open with
         LogFont font;          // font dialog: the font it opens with
+        QString sampleText;    // font dialog: the user's text for its sample
     };
 
     ScriptedUi();
@@ -50,7 +51,8 @@ public:
     std::optional<QString> GetOpenFileName(const ui::FileDialog& dialog) override;
     std::optional<QString> GetSaveFileName(const ui::FileDialog& dialog) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-    std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color) override;
+    std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color,
+                                             const QString& sampleText) override;
 
 private:
     struct Queued {

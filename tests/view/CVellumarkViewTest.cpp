@@ -3,6 +3,7 @@
 // context menu shows the editor's rules.
 #include "view/CVellumarkView.h"
 
+#include "controls/CXFontDialog.h"
 #include "model/CoverPage.h"
 #include "model/ShapeItems.h"
 #include "model/TrackListItem.h"
@@ -14,10 +15,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace viewtest;
@@ -58,6 +64,25 @@ QAction* FindAction(QMenu* menu, cmd::CommandId id) {
     for (QAction* a : all)
         if (a->data().toInt() == id && !a->menu()) return a;
     return nullptr;
+}
+
+// Answers the next modal dialog, which must be the font dialog, from inside its loop; any
+// other dialog is closed so that the test cannot hang.
+void AnswerFontDialog(std::function<void(CXFontDialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<CXFontDialog*>(modal)) {
+            answer(*dialog);
+            return;
+        }
+        ADD_FAILURE() << "the font dialog did not open";
+        if (modal) modal->close();
+    });
+}
+
+bool Installed(const char* face) {
+    const std::vector<QString> faces = xfont::InstalledFaces();
+    return std::find(faces.begin(), faces.end(), QString::fromUtf8(face)) != faces.end();
 }
 
 } // namespace
@@ -190,22 +215,52 @@ TEST(ViewWidget, TheContextMenuShowsTheEditorsRulesAndRunsItsCommands) {
     EXPECT_EQ(v.d.Item(2).FirstPoint(), v.Editor().ClientToDesign(QPoint(120, 90)));
 }
 
-TEST(QtUiFonts, FontsRoundTripThroughTheDialogsPointSizes) {
-    LogFont f = ArialFont(-21); // 16 points on a 96 dpi screen
-    f.lfWeight = FW_BOLD;
-    f.lfItalic = 1;
-    f.lfCharSet = ANSI_CHARSET;
-    const QFont q = QtUi::ToQFont(f);
-    EXPECT_DOUBLE_EQ(q.pointSizeF(), 15.75);
-    EXPECT_TRUE(q.bold());
-    EXPECT_TRUE(q.italic());
-    EXPECT_EQ(QtUi::FromQFont(q, f), f);
+// The font command, through the program's own dialog: the selected text gets the chosen
+// font and a turned text stays turned; the colour passes through; Cancel changes nothing.
+TEST(ViewFontDialog, TheFontCommandAppliesTheDialogsChoiceToTheSelectedText) {
+    if (!Installed("Liberation Mono")) GTEST_SKIP() << "Liberation Mono is not installed";
+    QtUi qtUi;
+    ui::ScopedUi scoped(qtUi);
+    for (const double rotation : {0.0, 90.0}) {
+        SCOPED_TRACE(rotation);
+        Desk d;
+        d.UseColors(kBlack, kGreen);
+        d.Add(LaidOutText(60, 60, "Side A", ArialFont(-16)));
+        d.Item(0).Rotate90(rotation);
+        d.editor.SelectItem(0);
+        AnswerFontDialog([](CXFontDialog& dialog) {
+            EXPECT_EQ(dialog.FaceName(), "Arial");
+            EXPECT_EQ(dialog.SampleLine(), "Side A");
+            const QList<QListWidgetItem*> mono =
+                dialog.FaceList()->findItems(QStringLiteral("Liberation Mono"), Qt::MatchExactly);
+            ASSERT_EQ(mono.size(), 1);
+            dialog.FaceList()->setCurrentItem(mono.front());
+            EXPECT_TRUE(dialog.MonospacedLabel()->isVisibleTo(&dialog));
+            dialog.SizeField()->selectAll();
+            QTest::keyClicks(dialog.SizeField(), QStringLiteral("30"));
+            dialog.OkButton()->click();
+        });
+        d.editor.OnCommand(cmd::Font);
 
-    QFont bigger = q;
-    bigger.setPointSize(24);
-    bigger.setItalic(false);
-    const LogFont back = QtUi::FromQFont(bigger, f);
-    EXPECT_EQ(back.lfHeight, -32);
-    EXPECT_EQ(back.lfItalic, 0);
-    EXPECT_EQ(back.FaceName(), "Arial");
+        const LabelItem& item = d.Item(0);
+        EXPECT_EQ(item.Data().font.FaceName(), "Liberation Mono");
+        EXPECT_EQ(item.Data().font.lfHeight, -40);
+        EXPECT_EQ(item.Data().font.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
+        EXPECT_EQ(item.Data().rotation, rotation);
+        // Laid out again for the bigger font, still lying or standing as before.
+        const Rect r = item.GetRect();
+        EXPECT_EQ(r.Height() > r.Width(), rotation == 90.0);
+        EXPECT_EQ(d.editor.CurrentFont(), item.Data().font);
+        EXPECT_EQ(d.editor.FillColor(), kGreen);
+        EXPECT_TRUE(d.doc.IsModified());
+
+        const ItemData chosen = item.Data();
+        AnswerFontDialog([](CXFontDialog& dialog) {
+            dialog.SizeField()->selectAll();
+            QTest::keyClicks(dialog.SizeField(), QStringLiteral("8"));
+            dialog.CancelButton()->click();
+        });
+        d.editor.OnCommand(cmd::Font);
+        EXPECT_EQ(item.Data(), chosen);
+    }
 }

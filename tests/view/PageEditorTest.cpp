@@ -1169,6 +1169,7 @@ TEST(ViewAttributes, FontDialogChangesTheSelectedTextOrTheFontOfNewText) {
     d.editor.OnCommand(cmd::Font);
     ASSERT_EQ(ui.Calls().size(), 1u);
     EXPECT_EQ(ui.Calls()[0].font, ArialFont(10)); // opens with the item's font
+    EXPECT_EQ(ui.Calls()[0].sampleText, "Font");  // and tries it on the item's text
     const LabelItem& item = d.Item(0);
     EXPECT_EQ(item.Data().font, ArialFont(20));
     EXPECT_EQ(item.Data().rotation, 90.0);
@@ -1187,6 +1188,7 @@ TEST(ViewAttributes, FontDialogChangesTheSelectedTextOrTheFontOfNewText) {
     ui.AnswerFont(ui::FontChoice{ArialFont(30), kBlue});
     d.editor.OnCommand(cmd::Font);
     EXPECT_EQ(ui.Calls().back().font, ArialFont(20));
+    EXPECT_EQ(ui.Calls().back().sampleText, ""); // no text of the user's yet: the standard sample
     EXPECT_EQ(d.editor.CurrentFont(), ArialFont(30));
     EXPECT_EQ(d.editor.FillColor(), kBlue); // the editor's text colour
     d.editor.OnCommand(cmd::SelectTool);
