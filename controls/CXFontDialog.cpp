@@ -83,11 +83,21 @@ CXFontDialog::~CXFontDialog() = default;
 void CXFontDialog::BuildControls() {
     const DialogUnits units(font());
     setFixedSize(units.X(kWidthUnits), units.Y(kHeightUnits));
-
-    // The groups first, so that what sits in them stays on top.
+    // The groups first, so that what sits in them stays on top; then the rest in the order
+    // the tab key visits them.
     (new QGroupBox(QStringLiteral("Effects"), this))->setGeometry(units.Rect(7, 97, 121, 39));
     (new QGroupBox(QStringLiteral("Sample"), this))->setGeometry(units.Rect(135, 97, 127, 39));
+    BuildFaceControls(units);
+    BuildStyleAndSizeControls(units);
+    BuildEffectsAndSample(units);
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setGeometry(units.Rect(229, 16, 33, 14));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setGeometry(units.Rect(229, 33, 33, 14));
+}
 
+void CXFontDialog::BuildFaceControls(const DialogUnits& units) {
     QLabel* faceLabel = AddLabel(QStringLiteral("&Font:"), units.Rect(7, 7, 32, 9), this);
     monospaced_ = AddLabel(QStringLiteral("MONOSPACED"), units.Rect(41, 7, 55, 8), this);
     monospaced_->setObjectName(QStringLiteral("monospaced"));
@@ -95,8 +105,6 @@ void CXFontDialog::BuildControls() {
     blue.setColor(QPalette::WindowText, kMonospacedColor);
     monospaced_->setPalette(blue);
     monospaced_->hide();
-    QLabel* styleLabel = AddLabel(QStringLiteral("Font st&yle:"), units.Rect(135, 7, 58, 9), this);
-    QLabel* sizeLabel = AddLabel(QStringLiteral("&Size:"), units.Rect(198, 7, 26, 9), this);
 
     // The face list's place holds the search field above the list, as a combo box holds
     // its edit field above its list.
@@ -109,7 +117,11 @@ void CXFontDialog::BuildControls() {
     faces_->setObjectName(QStringLiteral("faces"));
     PlaceCombo(units.Rect(7, 16, 121, 76), units.Y(kEditUnits), search_, faces_);
     faceLabel->setBuddy(search_);
+}
 
+void CXFontDialog::BuildStyleAndSizeControls(const DialogUnits& units) {
+    QLabel* styleLabel = AddLabel(QStringLiteral("Font st&yle:"), units.Rect(135, 7, 58, 9), this);
+    QLabel* sizeLabel = AddLabel(QStringLiteral("&Size:"), units.Rect(198, 7, 26, 9), this);
     styles_ = new QListWidget(this);
     styles_->setObjectName(QStringLiteral("styles"));
     styles_->setGeometry(units.Rect(135, 16, 58, 76));
@@ -124,7 +136,9 @@ void CXFontDialog::BuildControls() {
     for (const int points : xfont::StandardSizes())
         sizes_->addItem(QString::number(points));
     sizeLabel->setBuddy(size_);
+}
 
+void CXFontDialog::BuildEffectsAndSample(const DialogUnits& units) {
     strikeout_ = new QCheckBox(QStringLiteral("Stri&keout"), this);
     strikeout_->setGeometry(units.Rect(14, 108, 100, 10));
     underline_ = new QCheckBox(QStringLiteral("&Underline"), this);
@@ -135,12 +149,6 @@ void CXFontDialog::BuildControls() {
     sample_->setGeometry(units.Rect(141, 107, 115, 19));
     note_ = AddLabel(QString(), units.Rect(141, 126, 115, 8), this);
     note_->setObjectName(QStringLiteral("sampleNote"));
-
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setGeometry(units.Rect(229, 16, 33, 14));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setGeometry(units.Rect(229, 33, 33, 14));
 }
 
 void CXFontDialog::Connect() {

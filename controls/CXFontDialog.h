@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class DialogUnits;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -79,6 +80,9 @@ protected:
 
 private:
     void BuildControls();
+    void BuildFaceControls(const DialogUnits& units);
+    void BuildStyleAndSizeControls(const DialogUnits& units);
+    void BuildEffectsAndSample(const DialogUnits& units);
     void Connect();
     void ShowFaces();
     void ShowSelection();
