@@ -300,6 +300,13 @@ bool CXFontDialog::eventFilter(QObject* watched, QEvent* event) {
             faces_->setCurrentRow(row < 0 ? 0 : std::clamp(row + step, 0, faces_->count() - 1));
             return true;
         }
+        // Enter while the search hides the chosen face takes its first match instead of
+        // closing on a face the user no longer sees; the next Enter is OK.
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && faces_->currentItem() == nullptr && faces_->count() > 0) {
+            faces_->setCurrentRow(0);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

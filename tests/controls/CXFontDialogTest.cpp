@@ -198,6 +198,17 @@ TEST(FontDialog, TheSearchFieldFiltersTheFacesAsTheUserTypes) {
     EXPECT_EQ(Rows(d.FaceList()), all);
     ASSERT_NE(d.FaceList()->currentItem(), nullptr);
     EXPECT_EQ(d.FaceList()->currentItem()->text(), shown.front());
+
+    // Enter while the search hides the chosen face takes the first match and stays open;
+    // the next Enter is OK.
+    QTest::keyClicks(d.SearchField(), QStringLiteral("liberation sans"));
+    EXPECT_EQ(d.FaceList()->currentItem(), nullptr);
+    QTest::keyClick(d.SearchField(), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Model().Selection().face, "Liberation Sans");
+    QTest::keyClick(d.SearchField(), Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.ChosenFont().FaceName(), "Liberation Sans");
 }
 
 TEST(FontDialog, SizesAreTypedOrPickedAndABadSizeIsRefusedWithAMessage) {
