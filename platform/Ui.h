@@ -47,6 +47,9 @@ public:
     virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
     // The font dialog, opened on font and color; nothing when the user cancels.
     virtual std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color) = 0;
+    // The folder browser, titled caption; the chosen folder, or nothing when the user
+    // cancels.
+    virtual std::optional<QString> ChooseFolder(const QString& caption) = 0;
 };
 
 // The answer a user who declines everything gives: No to a Yes/No question, Cancel where
@@ -66,6 +69,7 @@ public:
     std::optional<QString> GetSaveFileName(const FileDialog& dialog) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color) override;
+    std::optional<QString> ChooseFolder(const QString& caption) override;
 
 private:
     Sink sink_;

@@ -255,15 +255,18 @@ void PageEditor::EditTracks() {
     ToolsBarChanged();
     TrackListItem* list = TrackList();
     if (!list) return;
+    bool changed = false;
     if (runTracksDialog_)
-        runTracksDialog_(*list);
+        changed = runTracksDialog_(*list);
     else
         qInfo("Edit tracks: the track list editor is not available in this build");
     if ((list = TrackList())) {
+        // A listing the dialog hid can no longer be selected.
+        if (list->Data().hasTrackText == 0 && SelectedItem() == list) SelectItem(-1);
         list->MarkForLayout();
         LayOutTrackList();
     }
-    SetModified();
+    if (changed) SetModified();
     Invalidate();
     UpdateToolsState();
 }

@@ -110,3 +110,9 @@ std::optional<ui::FontChoice> QtUi::ChooseFont(const LogFont& font, COLORREF col
     // Qt's font dialog has no colour: the text keeps its colour.
     return ui::FontChoice{FromQFont(chosen, font), color};
 }
+
+std::optional<QString> QtUi::ChooseFolder(const QString& caption) {
+    const QString dir = QFileDialog::getExistingDirectory(Parent(), caption);
+    if (dir.isEmpty()) return std::nullopt;
+    return dir;
+}
