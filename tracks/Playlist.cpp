@@ -90,7 +90,11 @@ QString Resolve(const QString& entry, const QString& playlistPath) {
     QString path = entry;
     path.replace(u'\\', u'/');
     if (IsAbsolute(path)) return path;
-    return QDir::cleanPath(QFileInfo(playlistPath).absolutePath() + u'/' + path);
+    path = QDir::cleanPath(QFileInfo(playlistPath).absolutePath() + u'/' + path);
+    // Climbing stops at the root.
+    while (path.startsWith(QLatin1String("/../")))
+        path.remove(0, 3);
+    return path == QLatin1String("/..") ? QStringLiteral("/") : path;
 }
 
 QString MissingTitle(const QString& entry) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/QtPrinters.h"
 #include "tracks/TrackEntry.h"
 
 #include <ostream>
