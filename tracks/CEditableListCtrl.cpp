@@ -42,6 +42,8 @@ CEditableListCtrl::CEditableListCtrl(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
+    // A column may be dragged as narrow as the user likes, down to nothing.
+    horizontalHeader()->setMinimumSectionSize(0);
 }
 
 CEditableListCtrl::~CEditableListCtrl() = default;
