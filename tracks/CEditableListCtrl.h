@@ -5,6 +5,7 @@
 // it stores its text in the cell. The number column is edited with the list's own editing
 // (a click on a selected row's number, or F2). Scrolling stores an open editor's text first.
 #include "tracks/CellKeys.h"
+#include "tracks/TrackGrid.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -13,7 +14,6 @@
 
 class CListCellEdit;
 class QItemSelectionModel;
-class TrackGrid;
 
 class CEditableListCtrl : public QTableView {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
 
     // The rows shown and edited and their selection; neither owned.
     void SetGrid(TrackGrid* grid, QItemSelectionModel* selection);
-    TrackGrid* Grid() const { return grid_; }
+    TrackGrid* Grid() const { return grid_.data(); }
 
     struct CellHit {
         int row = -1; // -1 when no row lies under the point
@@ -71,7 +71,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
-    TrackGrid* grid_ = nullptr;
+    QPointer<TrackGrid> grid_; // null once the rows are gone
     QPointer<CListCellEdit> editor_;
     bool inEditCell_ = false;
 };

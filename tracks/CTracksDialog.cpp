@@ -68,7 +68,11 @@ CTracksDialog::CTracksDialog(TrackListItem* list, QWidget* owner) : QDialog(owne
     SizeColumns();
 }
 
-CTracksDialog::~CTracksDialog() = default;
+CTracksDialog::~CTracksDialog() {
+    // The grid and an open cell editor go before the rows they show: the editor stores its
+    // text as it closes.
+    delete grid_;
+}
 
 bool CTracksDialog::Run(TrackListItem& list, QWidget* owner) {
     CTracksDialog dialog(&list, owner);

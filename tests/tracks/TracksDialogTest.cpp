@@ -238,9 +238,11 @@ TEST_F(TracksDialog, LosingTheFocusStoresTheText) {
     // Remove Track renumbers rows under an open editor: its text lands in its own row.
     Click(5, kTitle);
     Type("Six");
+    dialog.Editor().SelectRow(5, false);
     dialog.Editor().SelectRow(2);
-    dialog.Button(CTracksDialog::Control::RemoveTrack)->click();
-    EXPECT_EQ(Rows().CellText(3, kTitle), QStringLiteral("Six"));
+    QTest::mouseClick(dialog.Button(CTracksDialog::Control::RemoveTrack), Qt::LeftButton);
+    EXPECT_EQ(Rows().CellText(4, kTitle), QStringLiteral("Six"));
+    EXPECT_EQ(Rows().CellText(4, 0), QStringLiteral("5"));
 }
 
 TEST_F(TracksDialog, OnlyOkWritesTheRowsBack) {
