@@ -227,8 +227,7 @@ void PageEditor::ToggleTrackList() {
     CommitTextEditor();
     if (!page_) return;
     if (!TrackList()) {
-        EnsureTrackList();
-        EditTracks();
+        EditTracks(); // it creates the listing first
     } else if (TrackListItem* list = TrackList(); list->HasTrackText()) {
         list->Data().hasTrackText = list->Data().hasTrackText ? 0 : 1;
         SelectItem(-1);
@@ -249,7 +248,8 @@ void PageEditor::EditTracks() {
     currentTool_ = DrawTool::Select;
     CursorForTool();
     if (!page_) return;
-    if (!TrackList()) EnsureTrackList();
+    const bool created = !TrackList();
+    if (created) EnsureTrackList();
     UpdateToolsState();
     toolsBar_.showTracksOn = true;
     ToolsBarChanged();
@@ -266,7 +266,8 @@ void PageEditor::EditTracks() {
         list->MarkForLayout();
         LayOutTrackList();
     }
-    if (changed) SetModified();
+    // The project changed when the dialog wrote rows, or when the page gained its listing.
+    if (changed || created) SetModified();
     Invalidate();
     UpdateToolsState();
 }
