@@ -191,6 +191,10 @@ void TracksEditor::ImportMp3Folder() {
 bool TracksEditor::Differs() const {
     if (!list_) return false;
     const std::vector<TrackEntry> entries = ListingRows(*list_);
+    // Rows the user removed from the end of a long listing are a change. An empty grid (an
+    // empty playlist was imported) has nothing to write: the listing stays as it was.
+    const std::size_t rows = grid_.Rows().size();
+    if (rows > 0 && rows < entries.size()) return true;
     const TrackEntry empty;
     for (std::size_t row = 0; row < grid_.Rows().size(); ++row)
         if (grid_.Rows()[row] != (row < entries.size() ? entries[row] : empty)) return true;

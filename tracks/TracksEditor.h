@@ -56,7 +56,8 @@ public:
     void ImportMp3Folder();
 
     // Whether the grid differs from the listing: a cell of some row differs byte for byte
-    // from that field of the listing's entry (entries past its rows read as empty).
+    // from that field of the listing's entry (entries past its rows read as empty), or the
+    // grid has rows but fewer than the listing's entries. An empty grid never differs.
     bool Differs() const;
     // OK: writes the rows into the listing when they differ and sets the listing's visibility
     // flag to whether it has text. True when the label changed: its rows, or a hidden

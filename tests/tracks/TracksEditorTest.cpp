@@ -79,12 +79,16 @@ TEST_F(TracksEditorTest, AHiddenListingWithTextShowsAgainAndThatIsAChange) {
     EXPECT_EQ(list->Data().hasTrackText, 1);
 }
 
-TEST_F(TracksEditorTest, FewerRowsThanEntriesThatMatchCountAsUnchanged) {
+TEST_F(TracksEditorTest, RowsRemovedFromTheEndAreAChangeButAnEmptyGridWritesNothing) {
     grid.RemoveRow(29);
     grid.RemoveRow(28);
+    EXPECT_TRUE(editor.Differs());
+    EXPECT_TRUE(editor.Commit());
+    EXPECT_EQ(list->Data().trackCount, 28); // the removed rows are gone from the listing too
+    grid.Clear();
     EXPECT_FALSE(editor.Differs());
     EXPECT_FALSE(editor.Commit());
-    EXPECT_EQ(list->Data().trackCount, 30); // the listing keeps its extra entries
+    EXPECT_EQ(list->Data().trackCount, 28); // the listing keeps its entries
     // Rows past the listing's entries compare as empty cells.
     TracksEditor longer(list.get());
     longer.Grid().AppendRow(TrackEntry());
