@@ -8,8 +8,8 @@
 #   ./build.sh bench  install what is missing, build and run the benchmarks
 #   ./build.sh fuzz [SECONDS]
 #                     build the libFuzzer harnesses (picture decoders, page reader, older
-#                     label conversion) with clang (in ${BUILD_DIR}-fuzz) and run each for
-#                     SECONDS (default 60) from the tests' sample files
+#                     label conversion, playlists) with clang (in ${BUILD_DIR}-fuzz) and run
+#                     each for SECONDS (default 60) from the tests' sample files
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -100,7 +100,8 @@ fuzz)
                 "gif:$FUZZ_DIR/seeds/gif:tests/fuzz/gif.dict" \
                 "pnm:$FUZZ_DIR/seeds/pnm:tests/fuzz/pnm.dict" \
                 "readpage:tests/data/records:" \
-                "legacy:tests/data/legacy:tests/fuzz/legacy.dict"; do
+                "legacy:tests/data/legacy:tests/fuzz/legacy.dict" \
+                "playlist:tests/data/playlists:tests/fuzz/m3u.dict"; do
         IFS=: read -r f seeds dict <<< "$harness"
         # The corpus folder keeps what earlier runs found; crashes land in crashes/.
         mkdir -p "$FUZZ_DIR/corpus/$f" "$FUZZ_DIR/crashes"

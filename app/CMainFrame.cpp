@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "printing/PaperTypeBar.h"
 #include "resources/Resources.h"
+#include "tracks/CTracksDialog.h"
 #include "view/CVellumarkView.h"
 
 #include <QAction>
@@ -291,6 +292,8 @@ void CMainFrame::ShowDocument(CVellumarkDoc* document) {
             connect(&editor, signal, this, &CMainFrame::UpdateToolsState);
         connect(&editor, &PageEditor::selectionChanged, this, &CMainFrame::UpdateCommandStates);
         connect(&editor, &PageEditor::pageSwitched, this, &CMainFrame::UpdateToolsState);
+        editor.SetTracksDialog(
+            [this](TrackListItem& list) { return CTracksDialog::Run(list, this); });
         connect(document, &CVellumarkDoc::updateAllViewsRequested, view->viewport(),
                 qOverload<>(&QWidget::update));
         view->OnInitialUpdate();

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliTracks.h"
 #include "imaging/ImageCodec.h"
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
@@ -52,7 +53,9 @@ const char* const kUsage =
     "                                      it, as PNG: zoom N (1, 2, 4, ... 32), what a\n"
     "                                      W x H window shows scrolled to the top-left\n"
     "                                      corner (default: the whole page); --print paints\n"
-    "                                      it as printed on a printer of D dpi\n";
+    "                                      it as printed on a printer of D dpi\n"
+    "  tracks playlist FILE.m3u            the rows importing the playlist makes, as JSON\n"
+    "  tracks folder DIR [--recursive]     the rows of the folder's MP3 files, as JSON\n";
 
 struct Options {
     QStringList positional;
@@ -506,6 +509,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
         return args.isEmpty() ? Usage : Ok;
     }
     const QString command = args.front();
+    if (command == QLatin1String("tracks")) return Tracks(args.mid(1), out, err);
     Options opts;
     const QString error = ParseOptions(args.mid(1), opts);
     if (!error.isEmpty()) {

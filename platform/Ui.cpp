@@ -51,6 +51,10 @@ std::optional<FontChoice> HeadlessUi::ChooseFont(const LogFont&, COLORREF, const
     return std::nullopt;
 }
 
+std::optional<QString> HeadlessUi::ChooseFolder(const QString&) {
+    return std::nullopt;
+}
+
 namespace {
 
 HeadlessUi& DefaultUi() {

@@ -49,6 +49,9 @@ public:
     // is the user's own text for the dialog's sample, empty for the standard sample.
     virtual std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color,
                                                  const QString& sampleText) = 0;
+    // The folder browser, titled caption; the chosen folder, or nothing when the user
+    // cancels.
+    virtual std::optional<QString> ChooseFolder(const QString& caption) = 0;
 };
 
 // The answer a user who declines everything gives: No to a Yes/No question, Cancel where
@@ -69,6 +72,7 @@ public:
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color,
                                          const QString& sampleText) override;
+    std::optional<QString> ChooseFolder(const QString& caption) override;
 
 private:
     Sink sink_;

@@ -40,7 +40,7 @@ void PageEditor::SetGalleryContextPicture(std::function<QString()> contextPictur
     galleryContextPicture_ = std::move(contextPicture);
 }
 
-void PageEditor::SetTracksDialog(std::function<void(TrackListItem&)> runDialog) {
+void PageEditor::SetTracksDialog(std::function<bool(TrackListItem&)> runDialog) {
     runTracksDialog_ = std::move(runDialog);
 }
 

@@ -230,8 +230,9 @@ public:
     // the picture its context menu was opened on.
     void SetGalleryDrag(std::function<std::optional<QString>()> takeDraggedPicture);
     void SetGalleryContextPicture(std::function<QString()> contextPicture);
-    // The Tracks dialog, run modally over the page's track listing.
-    void SetTracksDialog(std::function<void(TrackListItem&)> runDialog);
+    // The Tracks dialog, run modally over the page's track listing; it answers whether it
+    // changed the label (only then is the project modified).
+    void SetTracksDialog(std::function<bool(TrackListItem&)> runDialog);
 
 signals:
     // The view must be painted again.
@@ -311,7 +312,7 @@ private:
     ItemClipboard* clipboard_;
     std::function<std::optional<QString>()> takeGalleryDrag_;
     std::function<QString()> galleryContextPicture_;
-    std::function<void(TrackListItem&)> runTracksDialog_;
+    std::function<bool(TrackListItem&)> runTracksDialog_;
 
     QImage layoutImage_;
     DeviceContext layoutDc_;

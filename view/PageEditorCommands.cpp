@@ -227,8 +227,7 @@ void PageEditor::ToggleTrackList() {
     CommitTextEditor();
     if (!page_) return;
     if (!TrackList()) {
-        EnsureTrackList();
-        EditTracks();
+        EditTracks(); // it creates the listing first
     } else if (TrackListItem* list = TrackList(); list->HasTrackText()) {
         list->Data().hasTrackText = list->Data().hasTrackText ? 0 : 1;
         SelectItem(-1);
@@ -249,21 +248,26 @@ void PageEditor::EditTracks() {
     currentTool_ = DrawTool::Select;
     CursorForTool();
     if (!page_) return;
-    if (!TrackList()) EnsureTrackList();
+    const bool created = !TrackList();
+    if (created) EnsureTrackList();
     UpdateToolsState();
     toolsBar_.showTracksOn = true;
     ToolsBarChanged();
     TrackListItem* list = TrackList();
     if (!list) return;
+    bool changed = false;
     if (runTracksDialog_)
-        runTracksDialog_(*list);
+        changed = runTracksDialog_(*list);
     else
         qInfo("Edit tracks: the track list editor is not available in this build");
     if ((list = TrackList())) {
+        // A listing the dialog hid can no longer be selected.
+        if (list->Data().hasTrackText == 0 && SelectedItem() == list) SelectItem(-1);
         list->MarkForLayout();
         LayOutTrackList();
     }
-    SetModified();
+    // The project changed when the dialog wrote rows, or when the page gained its listing.
+    if (changed || created) SetModified();
     Invalidate();
     UpdateToolsState();
 }

@@ -79,3 +79,9 @@ std::optional<ui::FontChoice> QtUi::ChooseFont(const LogFont& font, COLORREF col
     // The font dialog has no colour: the text keeps its colour.
     return ui::FontChoice{dialog.ChosenFont(), color};
 }
+
+std::optional<QString> QtUi::ChooseFolder(const QString& caption) {
+    const QString dir = QFileDialog::getExistingDirectory(Parent(), caption);
+    if (dir.isEmpty()) return std::nullopt;
+    return dir;
+}

@@ -18,6 +18,7 @@ public:
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color,
                                              const QString& sampleText) override;
+    std::optional<QString> ChooseFolder(const QString& caption) override;
 
 private:
     QWidget* Parent() const;

@@ -16,15 +16,18 @@
 #include "printing/PaperTypeBar.h"
 #include "tests/common/ScriptedUi.h"
 #include "tests/common/TestSupport.h"
+#include "tracks/CTracksDialog.h"
 #include "view/CVellumarkView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -297,4 +300,56 @@ TEST(Program, PrinterSettingsChangeOnlyWithAPrinterAndValidValues) {
     EXPECT_TRUE(p.app.SetPrinterPaperSource(7));
     EXPECT_TRUE(p.app.SetPrinterMediaType(2));
     EXPECT_EQ(*p.app.Printer(), (PrinterSettings{QString(), 2, 1, 7, 2}));
+}
+
+namespace {
+
+// Runs command and, once the Tracks dialog it opens is up, hands it to answer; whether the
+// dialog was seen. A dialog left open is rejected after a while, so the test cannot hang.
+bool WithTracksDialog(Program& p, cmd::CommandId command,
+                      const std::function<void(CTracksDialog&)>& answer) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CTracksDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            answer(*dialog);
+        }
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    watchdog.start(10000);
+    p.Frame().OnCommand(command);
+    return seen;
+}
+
+} // namespace
+
+TEST(Program, EditTracksOpensTheTracksDialogOnThePagesListingAndOnlyOkWritesIt) {
+    Program p;
+    ASSERT_EQ(p.Editor().TrackList(), nullptr);
+    const int title = static_cast<int>(GridColumn::Title);
+
+    // The dialog opens on the listing the command created; Escape leaves it as it was.
+    EXPECT_TRUE(WithTracksDialog(p, cmd::EditTracks, [&](CTracksDialog& dialog) {
+        EXPECT_EQ(dialog.Editor().Grid().RowCount(), 30);
+        dialog.Editor().Grid().SetCellText(0, title, QStringLiteral("Dropped"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }));
+    TrackListItem* list = p.Editor().TrackList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTrackField(0, TrackTitle), "");
+    p.Manager().Document()->SetModifiedFlag(false);
+
+    // OK writes the typed title, shows the listing and marks the project modified.
+    EXPECT_TRUE(WithTracksDialog(p, cmd::EditTracks, [&](CTracksDialog& dialog) {
+        dialog.Editor().Grid().SetCellText(0, title, QStringLiteral("Opening"));
+        dialog.Button(CTracksDialog::Control::Ok)->click();
+    }));
+    EXPECT_EQ(p.Editor().TrackList()->GetTrackField(0, TrackTitle), "Opening");
+    EXPECT_EQ(p.Editor().TrackList()->Data().hasTrackText, 1);
+    EXPECT_TRUE(p.Manager().Document()->IsModified());
 }

@@ -14,7 +14,7 @@ namespace testsupport {
 
 class ScriptedUi : public ui::Ui {
 public:
-    enum class Kind { Message, OpenFile, SaveFile, Color, Font };
+    enum class Kind { Message, OpenFile, SaveFile, Color, Font, Folder };
 
     struct Call {
         Kind kind = Kind::Message;
@@ -40,6 +40,8 @@ public:
     // Queue the answer to the next colour or font dialog; nothing cancels it.
     ScriptedUi& AnswerColor(std::optional<COLORREF> color);
     ScriptedUi& AnswerFont(std::optional<ui::FontChoice> choice);
+    // Queue the answer to the next folder browser; nothing cancels it.
+    ScriptedUi& AnswerFolder(std::optional<QString> path);
 
     const std::vector<Call>& Calls() const { return calls_; }
     // The calls as "kind|caption|icon|buttons" lines, for compact expectations.
@@ -53,12 +55,13 @@ public:
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color,
                                              const QString& sampleText) override;
+    std::optional<QString> ChooseFolder(const QString& caption) override;
 
 private:
     struct Queued {
         Kind kind = Kind::Message;
         ui::Answer answer = ui::Answer::Cancel;
-        QString path; // the file dialogs' answer; empty when they are cancelled
+        QString path; // the file and folder dialogs' answer; empty when they are cancelled
         std::optional<COLORREF> color;
         std::optional<ui::FontChoice> font;
     };

@@ -1231,3 +1231,53 @@ TEST(ViewAttributes, AListingTakesANewFontByItsOwnLayoutRule) {
         }
     }
 }
+
+TEST(ViewTracks, EditTracksRunsTheDialogOnThePagesListingAndMarksOnlyWhatChanged) {
+    for (const cmd::CommandId command : {cmd::EditTracks, cmd::ShowTracks}) {
+        Desk d;
+        ASSERT_EQ(d.Page().trackListIndex, -1);
+        std::vector<TrackListItem*> seen;
+        bool answer = false; // what the dialog reports: whether it changed the label
+        d.editor.SetTracksDialog([&](TrackListItem& list) {
+            seen.push_back(&list);
+            return answer;
+        });
+
+        // A page without a listing gets one, and the dialog edits it: a change even if the
+        // dialog was cancelled.
+        d.editor.OnCommand(command);
+        ASSERT_NE(d.editor.TrackList(), nullptr);
+        EXPECT_EQ(seen, std::vector<TrackListItem*>{d.editor.TrackList()});
+        EXPECT_TRUE(d.doc.IsModified());
+
+        // Cancelled, or OK without edits, on an existing listing: unchanged.
+        d.doc.SetModifiedFlag(false);
+        d.editor.OnCommand(cmd::EditTracks);
+        EXPECT_EQ(seen.size(), 2u);
+        EXPECT_FALSE(d.doc.IsModified());
+
+        // OK with edits: the listing is laid out again and the project is modified.
+        answer = true;
+        d.editor.SetTracksDialog([&](TrackListItem& list) {
+            list.ClearTracks();
+            list.AppendTrack("1", "A title", "", "", "");
+            return answer;
+        });
+        d.editor.OnCommand(cmd::EditTracks);
+        EXPECT_TRUE(d.doc.IsModified());
+        EXPECT_EQ(d.editor.TrackList()->GetTrackField(0, TrackTitle), "A title");
+    }
+}
+
+TEST(ViewTracks, AListingTheDialogHidesIsNoLongerSelected) {
+    Desk d;
+    d.editor.EnsureTrackList();
+    d.editor.SelectItem(d.Page().trackListIndex);
+    ASSERT_EQ(d.editor.SelectedIndex(), d.Page().trackListIndex);
+    d.editor.SetTracksDialog([](TrackListItem& list) {
+        list.Data().hasTrackText = 0;
+        return true;
+    });
+    d.editor.OnCommand(cmd::EditTracks);
+    EXPECT_EQ(d.editor.SelectedIndex(), -1);
+}
