@@ -51,6 +51,10 @@ std::optional<FontChoice> HeadlessUi::ChooseFont(const LogFont&, COLORREF) {
     return std::nullopt;
 }
 
+std::optional<QString> HeadlessUi::BrowseForFolder(const QString&) {
+    return std::nullopt;
+}
+
 namespace {
 
 HeadlessUi& DefaultUi() {

@@ -47,6 +47,8 @@ public:
     virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
     // The font dialog, opened on font and color; nothing when the user cancels.
     virtual std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color) = 0;
+    // The folder browser with its title; the chosen folder, or nothing when the user cancels.
+    virtual std::optional<QString> BrowseForFolder(const QString& title) = 0;
 };
 
 // The answer a user who declines everything gives: No to a Yes/No question, Cancel where
@@ -66,6 +68,7 @@ public:
     std::optional<QString> GetSaveFileName(const FileDialog& dialog) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color) override;
+    std::optional<QString> BrowseForFolder(const QString& title) override;
 
 private:
     Sink sink_;

@@ -110,3 +110,9 @@ std::optional<ui::FontChoice> QtUi::ChooseFont(const LogFont& font, COLORREF col
     // Qt's font dialog has no colour: the text keeps its colour.
     return ui::FontChoice{FromQFont(chosen, font), color};
 }
+
+std::optional<QString> QtUi::BrowseForFolder(const QString& title) {
+    const QString path = QFileDialog::getExistingDirectory(Parent(), title, QString());
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}

@@ -11,6 +11,7 @@ const char* KindName(ScriptedUi::Kind kind) {
     case ScriptedUi::Kind::SaveFile: return "save";
     case ScriptedUi::Kind::Color: return "color";
     case ScriptedUi::Kind::Font: return "font";
+    case ScriptedUi::Kind::Folder: return "folder";
     }
     return "?";
 }
@@ -80,6 +81,14 @@ ScriptedUi& ScriptedUi::AnswerFont(std::optional<ui::FontChoice> choice) {
     Queued q;
     q.kind = Kind::Font;
     q.font = choice;
+    queue_.push_back(q);
+    return *this;
+}
+
+ScriptedUi& ScriptedUi::AnswerFolder(std::optional<QString> path) {
+    Queued q;
+    q.kind = Kind::Folder;
+    q.path = path.value_or(QString());
     queue_.push_back(q);
     return *this;
 }
@@ -156,6 +165,15 @@ std::optional<ui::FontChoice> ScriptedUi::ChooseFont(const LogFont& font, COLORR
     call.color = color;
     const auto q = Take(call);
     return q ? q->font : std::nullopt;
+}
+
+std::optional<QString> ScriptedUi::BrowseForFolder(const QString& title) {
+    Call call;
+    call.kind = Kind::Folder;
+    call.caption = title;
+    const auto q = Take(call);
+    if (!q || q->path.isEmpty()) return std::nullopt;
+    return q->path;
 }
 
 } // namespace testsupport

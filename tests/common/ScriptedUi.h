@@ -14,7 +14,7 @@ namespace testsupport {
 
 class ScriptedUi : public ui::Ui {
 public:
-    enum class Kind { Message, OpenFile, SaveFile, Color, Font };
+    enum class Kind { Message, OpenFile, SaveFile, Color, Font, Folder };
 
     struct Call {
         Kind kind = Kind::Message;
@@ -39,6 +39,8 @@ public:
     // Queue the answer to the next colour or font dialog; nothing cancels it.
     ScriptedUi& AnswerColor(std::optional<COLORREF> color);
     ScriptedUi& AnswerFont(std::optional<ui::FontChoice> choice);
+    // Queue the answer to the next folder browser; nothing cancels it.
+    ScriptedUi& AnswerFolder(std::optional<QString> path);
 
     const std::vector<Call>& Calls() const { return calls_; }
     // The calls as "kind|caption|icon|buttons" lines, for compact expectations.
@@ -51,6 +53,7 @@ public:
     std::optional<QString> GetSaveFileName(const ui::FileDialog& dialog) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color) override;
+    std::optional<QString> BrowseForFolder(const QString& title) override;
 
 private:
     struct Queued {
