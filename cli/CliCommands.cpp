@@ -1,5 +1,7 @@
 #include "cli/CliCommands.h"
 
+#include "cli/GalleryCommands.h"
+
 #include "imaging/ImageCodec.h"
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
@@ -52,7 +54,12 @@ const char* const kUsage =
     "                                      it, as PNG: zoom N (1, 2, 4, ... 32), what a\n"
     "                                      W x H window shows scrolled to the top-left\n"
     "                                      corner (default: the whole page); --print paints\n"
-    "                                      it as printed on a printer of D dpi\n";
+    "                                      it as printed on a printer of D dpi\n"
+    "  gallery [--config DIR] [--clipart DIR] [--view MODE]\n"
+    "                                      the gallery's folders (from DIR/label.ini and the\n"
+    "                                      clipart folder) and the pictures view mode MODE\n"
+    "                                      lists (0 all, 1 the user's folders, k + 2 folder k)\n"
+    "  thumbnail PICTURE OUT.png           the picture's 100 x 75 gallery thumbnail as PNG\n";
 
 struct Options {
     QStringList positional;
@@ -506,6 +513,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
         return args.isEmpty() ? Usage : Ok;
     }
     const QString command = args.front();
+    if (IsGalleryCommand(command)) return RunGalleryCommand(command, args.mid(1), out, err);
     Options opts;
     const QString error = ParseOptions(args.mid(1), opts);
     if (!error.isEmpty()) {
