@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace galleryfixtures;
@@ -151,6 +152,32 @@ TEST(GalleryBar, DragShowsThePreviewAndEndsWithTheDropOrWhereverTheButtonGoesUp)
     EXPECT_TRUE(bar.Preview()->Picture().isNull());
     bar.DragReleased({1200, 300});
     EXPECT_EQ(taken, f.pics + "/c.gif");
+}
+
+TEST(GalleryBar, TheMouseDragsAPictureOutOfTheListAndLetsGoWhereTheButtonGoesUp) {
+    BarFixture f;
+    CGalleryBar bar(f.settings, f.clipart);
+    bar.LoadFolders();
+    bar.Refresh();
+    bar.resize(260, 600);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QSignalSpy dropped(&bar, &CGalleryBar::dropRequested);
+    QListWidget& list = *bar.PictureList();
+    QWidget* viewport = list.viewport();
+    const QPoint start = list.visualItemRect(list.item(1)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(viewport, start + QPoint(20 * step, 10 * step));
+    ASSERT_TRUE(bar.Model().Dragging());
+    EXPECT_EQ(bar.Model().DragPath(), f.pics + "/b.png");
+    EXPECT_TRUE(bar.Preview()->isVisible());
+    const QPoint end = start + QPoint(300, 40); // outside the list: the mouse stays captured
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped[0][0].toPoint(), viewport->mapToGlobal(end));
+    EXPECT_FALSE(bar.Model().Dragging());
+    EXPECT_FALSE(bar.Preview()->isVisible());
 }
 
 TEST(GalleryBar, ContextMenuOffersAddingOnlyWithAPictureAndTheFitsOnlyOnACaseWrap) {
