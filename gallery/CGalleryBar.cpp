@@ -52,14 +52,14 @@ private:
 
 // What a picture's slot shows until its thumbnail is drawn: the thumbnail's white ground
 // and grey outline, empty.
-QPixmap EmptySlot() {
+QIcon EmptySlot() {
     QImage slot(gallery::kThumbnailWidth, gallery::kThumbnailHeight, QImage::Format_RGB32);
     slot.fill(Qt::white);
     QPainter p(&slot);
     p.setPen(QColor(192, 192, 192));
     p.drawRect(0, 0, slot.width() - 1, slot.height() - 1);
     p.end();
-    return QPixmap::fromImage(slot);
+    return QIcon(QPixmap::fromImage(slot));
 }
 
 QFont StaticFont() {
@@ -90,7 +90,8 @@ void MakeLink(CSkinButton* button, bool bold) {
 
 CGalleryBar::CGalleryBar(const QString& settingsPath, const QString& clipartRoot, QWidget* parent,
                          ThumbnailWorker::Renderer renderer)
-    : QWidget(parent), gallery_(settingsPath, clipartRoot, std::move(renderer)) {
+    : QWidget(parent), gallery_(settingsPath, clipartRoot, std::move(renderer)),
+      emptySlot_(EmptySlot()) {
     setObjectName(QStringLiteral("GalleryBar"));
     BuildControls();
     connect(&gallery_, &Gallery::foldersChanged, this, &CGalleryBar::FillCategoryCombo);
@@ -191,12 +192,11 @@ void CGalleryBar::RebuildPictureList() {
     {
         const QSignalBlocker quiet(imageListView_);
         imageListView_->clear();
-        static const QPixmap empty = EmptySlot();
         for (int i = 0; i < gallery_.PictureCount(); ++i) {
             const QImage drawn = gallery_.Thumbnail(i);
-            imageListView_->addItem(new QListWidgetItem(
-                drawn.isNull() ? QIcon(empty) : QIcon(QPixmap::fromImage(drawn)),
-                gallery_.PictureName(i)));
+            imageListView_->addItem(
+                new QListWidgetItem(drawn.isNull() ? emptySlot_ : QIcon(QPixmap::fromImage(drawn)),
+                                    gallery_.PictureName(i)));
         }
     }
     imageListView_->setUpdatesEnabled(true);

@@ -8,6 +8,7 @@
 #include "gallery/Gallery.h"
 #include "platform/CommandIds.h"
 
+#include <QIcon>
 #include <QPoint>
 #include <QWidget>
 
@@ -90,6 +91,7 @@ private:
     void Layout();
 
     Gallery gallery_;
+    QIcon emptySlot_; // what a picture shows until its thumbnail is drawn
     std::function<bool()> isWrapPage_;
     QLabel* title_ = nullptr;
     QLabel* chooseLabel_ = nullptr;
