@@ -28,6 +28,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -278,6 +279,26 @@ TEST(Program, GalleryPicturesReachTheViewByDropDoubleClickAndContextMenu) {
     ASSERT_NE(add, nullptr);
     add->trigger();
     EXPECT_EQ(Items(), before + 3);
+}
+
+TEST(Program, TheSettingsMenuAndTheGalleryOpenTheGalleryFoldersDialog) {
+    Program p;
+    QStringList shown;
+    const auto closeNextDialog = [&shown] {
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown << modal->windowTitle();
+                modal->close();
+            }
+        });
+    };
+    closeNextDialog();
+    p.Frame().Action(cmd::ClipartFolders)->trigger();
+    closeNextDialog();
+    p.Frame().OnCommand(cmd::EditClipartFolders); // the gallery's context menu
+    closeNextDialog();
+    p.Frame().GalleryBar()->AddOwnButton()->click();
+    EXPECT_EQ(shown, QStringList(3, QStringLiteral("Gallery Folders")));
 }
 
 TEST(Program, ClosingAsksToSaveAModifiedProject) {
