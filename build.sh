@@ -4,7 +4,9 @@
 #   ./build.sh test   install what is missing, check the formatting (clang-format), build
 #                     and run the whole test suite, then
 #                     build the tests labelled "sanitize" with AddressSanitizer and
-#                     UndefinedBehaviorSanitizer (in ${BUILD_DIR}-asan) and run them
+#                     UndefinedBehaviorSanitizer (in ${BUILD_DIR}-asan) and run them, and
+#                     the tests labelled "tsan" (the gallery's worker thread) with
+#                     ThreadSanitizer (in ${BUILD_DIR}-tsan)
 #   ./build.sh bench  install what is missing, build and run the benchmarks
 #   ./build.sh fuzz [SECONDS]
 #                     build the libFuzzer harnesses (picture decoders, page reader, older
@@ -76,9 +78,16 @@ test)
     cmake -S . -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMARK_SANITIZE=ON \
         -DVELLUMARK_TESTS=ON
     cmake --build "$SAN_DIR" -j "$JOBS" --target vm_tests_sanitize
-    cd "$SAN_DIR"
-    QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest -L sanitize --output-on-failure -j "$JOBS"
+    (cd "$SAN_DIR" && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest -L sanitize --output-on-failure -j "$JOBS")
+    # Thread pass: only the worker-thread tests, under ThreadSanitizer; any report fails.
+    TSAN_DIR="${BUILD_DIR}-tsan"
+    cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMARK_TSAN=ON \
+        -DVELLUMARK_TESTS=ON
+    cmake --build "$TSAN_DIR" -j "$JOBS" --target vm_tests_tsan
+    cd "$TSAN_DIR"
+    QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        ctest -L tsan --output-on-failure -j "$JOBS"
     ;;
 bench)
     install_missing

@@ -2,6 +2,7 @@
 
 #include "app/DocumentManager.h"
 #include "app/ToolsBar.h"
+#include "gallery/CGalleryBar.h"
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
 #include "model/TrackListItem.h"
@@ -12,12 +13,14 @@
 #include "view/CVellumarkView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -215,12 +218,20 @@ void CMainFrame::BuildBars() {
     paperBar_ = new PaperTypeBar(this);
     addDockWidget(Qt::TopDockWidgetArea, FixedDock(QStringLiteral("LABELS"), paperBar_, this));
 
-    // The clipart gallery's place; hidden until the gallery fills it.
-    auto* gallery = new QWidget(this);
-    gallery->setMinimumSize(1, 1); // a size of its own, or the dock cannot lay it out
-    galleryDock_ = FixedDock(QStringLiteral("IMAGE GALLERY"), gallery, this);
+    galleryBar_ =
+        new CGalleryBar(Gallery::DefaultSettingsPath(), Gallery::DefaultClipartRoot(), this);
+    galleryBar_->SetWrapPageQuery([this] {
+        const CoverPage* page = view_ && readyFlag_ ? view_->Editor().Page() : nullptr;
+        return page && (page->coverSide == DvdCaseWrap || page->coverSide == SlimlineDvdCaseWrap);
+    });
+    connect(galleryBar_, &CGalleryBar::addPictureRequested, this,
+            &CMainFrame::AddPictureToActiveView);
+    connect(galleryBar_, &CGalleryBar::dropRequested, this, &CMainFrame::DropGalleryPicture);
+    connect(galleryBar_, &CGalleryBar::commandRequested, this, &CMainFrame::OnCommand);
+    galleryDock_ = FixedDock(QStringLiteral("IMAGE GALLERY"), galleryBar_, this);
     addDockWidget(Qt::RightDockWidgetArea, galleryDock_);
-    galleryDock_->hide();
+    galleryBar_->LoadFolders();
+    galleryBar_->Refresh();
 }
 
 bool CMainFrame::OnCommand(cmd::CommandId id) {
@@ -247,9 +258,9 @@ bool CMainFrame::OnCommand(cmd::CommandId id) {
     case cmd::HelpTopics: apppaths::OpenUserGuide(); return true;
     case cmd::Print:    // the view prints; without one there is nothing to print
     case cmd::NextPane: // one view: no other pane
-    case cmd::PreviousPane:
-    case cmd::ClipartFolders: // the gallery's folders dialog handles it when there is one
-        return true;
+    case cmd::PreviousPane: return true;
+    case cmd::ClipartFolders:
+    case cmd::EditClipartFolders: galleryBar_->RunFoldersDialog(); return true;
     case cmd::About:
     case cmd::PrintSetup: emit applicationCommand(id); return true;
     default: break;
@@ -294,6 +305,9 @@ void CMainFrame::ShowDocument(CVellumarkDoc* document) {
         connect(&editor, &PageEditor::pageSwitched, this, &CMainFrame::UpdateToolsState);
         editor.SetTracksDialog(
             [this](TrackListItem& list) { return CTracksDialog::Run(list, this); });
+        CGalleryBar* gallery = galleryBar_;
+        editor.SetGalleryDrag([gallery] { return gallery->TakeDrop(); });
+        editor.SetGalleryContextPicture([gallery] { return gallery->Model().SelectedPath(); });
         connect(document, &CVellumarkDoc::updateAllViewsRequested, view->viewport(),
                 qOverload<>(&QWidget::update));
         view->OnInitialUpdate();
@@ -349,6 +363,16 @@ void CMainFrame::UpdateRecentFiles() {
 
 void CMainFrame::AddPictureToActiveView(const QString& path) {
     if (view_ && readyFlag_) view_->Editor().AddPicture(path);
+}
+
+void CMainFrame::DropGalleryPicture(QPoint global) {
+    if (!view_ || !readyFlag_) return;
+    // The view takes the drop as a button release at that point of its own.
+    QWidget* target = view_->viewport();
+    const QPoint local = target->mapFromGlobal(global);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        QApplication::keyboardModifiers());
+    QApplication::sendEvent(target, &release);
 }
 
 // --- window events --------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <map>
 
 class CVellumarkDoc;
+class CGalleryBar;
 class CVellumarkView;
 class DocumentManager;
 class PaperTypeBar;
@@ -70,6 +71,10 @@ public:
     PaperTypeBar* PaperBar() const { return paperBar_; }
     QToolBar* StandardToolBar() const { return toolBar_; }
     QDockWidget* GalleryDock() const { return galleryDock_; }
+    CGalleryBar* GalleryBar() const { return galleryBar_; }
+    // A gallery drag ended at a screen point: the active view takes the picture when the
+    // point lies on it.
+    void DropGalleryPicture(QPoint global);
 
 signals:
     // A command of the application object: About, Print Setup.
@@ -106,4 +111,5 @@ private:
     ToolsBar* toolsBar_ = nullptr;
     PaperTypeBar* paperBar_ = nullptr;
     QDockWidget* galleryDock_ = nullptr;
+    CGalleryBar* galleryBar_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliTracks.h"
+#include "cli/GalleryCommands.h"
+
 #include "imaging/ImageCodec.h"
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
@@ -55,7 +57,12 @@ const char* const kUsage =
     "                                      corner (default: the whole page); --print paints\n"
     "                                      it as printed on a printer of D dpi\n"
     "  tracks playlist FILE.m3u            the rows importing the playlist makes, as JSON\n"
-    "  tracks folder DIR [--recursive]     the rows of the folder's MP3 files, as JSON\n";
+    "  tracks folder DIR [--recursive]     the rows of the folder's MP3 files, as JSON\n"
+    "  gallery [--config DIR] [--clipart DIR] [--view MODE]\n"
+    "                                      the gallery's folders (from DIR/label.ini and the\n"
+    "                                      clipart folder) and the pictures view mode MODE\n"
+    "                                      lists (0 all, 1 the user's folders, k + 2 folder k)\n"
+    "  thumbnail PICTURE OUT.png           the picture's 100 x 75 gallery thumbnail as PNG\n";
 
 struct Options {
     QStringList positional;
@@ -510,6 +517,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     const QString command = args.front();
     if (command == QLatin1String("tracks")) return Tracks(args.mid(1), out, err);
+    if (IsGalleryCommand(command)) return RunGalleryCommand(command, args.mid(1), out, err);
     Options opts;
     const QString error = ParseOptions(args.mid(1), opts);
     if (!error.isEmpty()) {

@@ -13,6 +13,11 @@ namespace imaging {
 Result<Picture> DecodeBmp(const std::uint8_t* data, std::size_t size);
 Result<Picture> DecodeGif(const std::uint8_t* data, std::size_t size);
 Result<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size);
+// The JPEG decoded at eighths / 8 of its size in each direction (1 to 8, sizes rounded up)
+// by the library's reduced decoding, which skips most of the work for a small picture.
+Result<Picture> DecodeJpegReduced(const std::uint8_t* data, std::size_t size, int eighths);
+// A JPEG's size as its header gives it, without decoding the picture.
+Result<PictureSize> ReadJpegSize(const std::uint8_t* data, std::size_t size);
 Result<Picture> DecodePng(const std::uint8_t* data, std::size_t size);
 Result<Picture> DecodeTiff(const std::uint8_t* data, std::size_t size);
 // The JPEG-2000 family (JP2 files, J2K code streams) through OpenJPEG, and the portable

@@ -88,7 +88,8 @@ int Mul255(int a, int b) {
 
 // The decode proper. Holds no C++ objects of its own: errors long-jump back to the setjmp
 // below past library frames only.
-bool DecodeInto(JpegState& st, const std::uint8_t* data, std::size_t size, Picture& pic) {
+bool DecodeInto(JpegState& st, const std::uint8_t* data, std::size_t size, int eighths,
+                Picture& pic) {
     j_decompress_ptr cinfo = &st.cinfo;
     cinfo->err = jpeg_std_error(&st.err.pub);
     st.err.pub.error_exit = OnError;
@@ -103,6 +104,14 @@ bool DecodeInto(JpegState& st, const std::uint8_t* data, std::size_t size, Pictu
     cinfo->progress = &st.progress;
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(cinfo, TRUE);
+    // The whole picture's size bounds the work even when it is decoded reduced: progressive
+    // files keep every coefficient of the full picture.
+    if (!SizeAcceptable(cinfo->image_width, cinfo->image_height)) {
+        std::snprintf(st.err.message, sizeof st.err.message, "JPEG picture too large");
+        return false;
+    }
+    cinfo->scale_num = static_cast<unsigned>(eighths);
+    cinfo->scale_denom = 8;
 
     const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
@@ -181,22 +190,61 @@ bool DecodeInto(JpegState& st, const std::uint8_t* data, std::size_t size, Pictu
     return true;
 }
 
+bool HasJpegSignature(const std::uint8_t* data, std::size_t size) {
+    return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+Failure JpegFailure(const JpegState& st) {
+    return DecodeFailure(st.err.message[0] ? st.err.message : "Corrupted JPEG file");
+}
+
+// Reads the header only, with the decode's error handling. Holds no C++ object while the
+// library runs: errors long-jump back to the setjmp below past library frames only.
+Result<PictureSize> ReadHeader(JpegState& st, const std::uint8_t* data, std::size_t size) {
+    j_decompress_ptr cinfo = &st.cinfo;
+    cinfo->err = jpeg_std_error(&st.err.pub);
+    st.err.pub.error_exit = OnError;
+    st.err.pub.emit_message = OnMessage;
+    st.err.pub.output_message = OnOutput;
+    st.err.started = false;
+    st.err.message[0] = '\0';
+    if (setjmp(st.err.jump)) return JpegFailure(st);
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(cinfo, TRUE);
+    if (!SizeAcceptable(cinfo->image_width, cinfo->image_height))
+        return DecodeFailure("JPEG picture too large");
+    return PictureSize{static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)};
+}
+
 } // namespace
 
+Result<PictureSize> ReadJpegSize(const std::uint8_t* data, std::size_t size) {
+    if (!HasJpegSignature(data, size)) return DecodeFailure("Not a JPEG file");
+    JpegState st{};
+    Result<PictureSize> header = ReadHeader(st, data, size);
+    jpeg_destroy_decompress(&st.cinfo);
+    return header;
+}
+
 Result<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size) {
-    if (!data || size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
-        return DecodeFailure("Not a JPEG file");
+    return DecodeJpegReduced(data, size, 8);
+}
+
+Result<Picture> DecodeJpegReduced(const std::uint8_t* data, std::size_t size, int eighths) {
+    if (!HasJpegSignature(data, size)) return DecodeFailure("Not a JPEG file");
+    if (eighths < 1 || eighths > 8) return DecodeFailure("Bad JPEG scale");
     JpegState st{};
     Picture pic;
     bool ok = false;
     try {
-        ok = DecodeInto(st, data, size, pic);
+        ok = DecodeInto(st, data, size, eighths, pic);
     } catch (const std::bad_alloc&) {
         std::snprintf(st.err.message, sizeof st.err.message, "Can't allocate memory");
         ok = false;
     }
     jpeg_destroy_decompress(&st.cinfo);
-    if (!ok) return DecodeFailure(st.err.message[0] ? st.err.message : "Corrupted JPEG file");
+    if (!ok) return JpegFailure(st);
     return pic;
 }
 

@@ -52,6 +52,12 @@ struct Picture {
     }
 };
 
+// A picture's size in pixels.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
 // Whether a width x height picture is within kMaxPixels (and both sizes are positive).
 inline bool SizeAcceptable(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels &&

@@ -2,6 +2,7 @@
 // arrow keys nudge them, and the tool commands pick tools, colours, the font and pictures.
 #include "view/PageEditor.h"
 
+#include "gallery/GalleryMarker.h"
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
 #include "model/ImageItem.h"
@@ -9,8 +10,6 @@
 #include "model/TextItem.h"
 #include "model/TrackListItem.h"
 #include "platform/Ui.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -20,19 +19,6 @@ CursorKind CursorOfHandleMode(LabelItem::HandleMode mode) {
     case LabelItem::HandleMode::DiagonalCross: return CursorKind::SizeNesw;
     default: return CursorKind::Unchanged;
     }
-}
-
-// The gallery marks its user folders with this suffix; the file lives in the folder
-// without it.
-const QString kGalleryUserMarker = QStringLiteral("-USER");
-
-// The file a gallery path names: only the marker at the end of the folder goes, so a
-// folder the user named "my-USERS" stays as it is.
-QString WithoutGalleryMarker(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = info.path();
-    if (!folder.endsWith(kGalleryUserMarker)) return path;
-    return folder.chopped(kGalleryUserMarker.size()) + u'/' + info.fileName();
 }
 
 bool IsShapeTool(DrawTool tool) {
@@ -394,7 +380,7 @@ void PageEditor::AddPicture(const QString& path, std::optional<Point> dropPoint)
     const qsizetype dot = path.lastIndexOf(u'.');
     const QString extension = dot >= 0 ? path.mid(dot + 1) : QString();
     Result<std::unique_ptr<ImageItem>> loaded =
-        ImageItem::Load(0, 0, WithoutGalleryMarker(path), extension);
+        ImageItem::Load(0, 0, gallery::PicturePath(path), extension);
     if (loaded) {
         std::unique_ptr<ImageItem> image = std::move(loaded).Value();
         const Rect r = image->GetRect();

@@ -7,6 +7,7 @@
 #include "app/DocumentManager.h"
 #include "app/ToolsBar.h"
 #include "controls/CSkinButton.h"
+#include "gallery/CGalleryBar.h"
 #include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
 #include "model/LabelFile.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -241,6 +244,63 @@ TEST(Program, ADroppedLabelFileOpensAndTheRecentListShowsIt) {
     EXPECT_FALSE(
         p.Frame().Action(static_cast<cmd::CommandId>(cmd::RecentFileFirst + 1))->isVisible());
     delete mime;
+}
+
+TEST(Program, GalleryPicturesReachTheViewByDropDoubleClickAndContextMenu) {
+    Program p;
+    CGalleryBar& bar = *p.Frame().GalleryBar();
+    EXPECT_TRUE(p.Frame().GalleryDock()->isVisible());
+    ASSERT_GT(bar.Model().PictureCount(), 1); // the shipped clipart
+    const auto Items = [&p] { return static_cast<int>(p.Editor().Page()->items.size()); };
+    const int before = Items();
+
+    // Dropped on the view: added, centred where the button went up.
+    QWidget* viewport = p.View()->viewport();
+    const QPoint target = viewport->rect().center();
+    bar.BeginDrag(0);
+    bar.DragReleased(viewport->mapToGlobal(target));
+    ASSERT_EQ(Items(), before + 1);
+    const LabelItem* dropped = p.Editor().Page()->items.back().get();
+    EXPECT_EQ(dropped->Kind(), ItemKind::Picture);
+    EXPECT_FALSE(bar.Model().Dragging());
+    // Let go over the gallery itself: nothing is added.
+    bar.BeginDrag(0);
+    bar.DragReleased(bar.mapToGlobal(QPoint(5, 5)));
+    EXPECT_EQ(Items(), before + 1);
+
+    // Double-click adds at the page's origin.
+    bar.PictureList()->itemDoubleClicked(bar.PictureList()->item(1));
+    EXPECT_EQ(Items(), before + 2);
+
+    // The context menu's command travels to the view, which adds the chosen picture.
+    bar.PictureList()->setCurrentRow(1);
+    QMenu* menu = bar.PrepareGalleryMenu();
+    QAction* add = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == cmd::AddGalleryPicture) add = a;
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    EXPECT_EQ(Items(), before + 3);
+}
+
+TEST(Program, TheSettingsMenuAndTheGalleryOpenTheGalleryFoldersDialog) {
+    Program p;
+    QStringList shown;
+    const auto closeNextDialog = [&shown] {
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown << modal->windowTitle();
+                modal->close();
+            }
+        });
+    };
+    closeNextDialog();
+    p.Frame().Action(cmd::ClipartFolders)->trigger();
+    closeNextDialog();
+    p.Frame().OnCommand(cmd::EditClipartFolders); // the gallery's context menu
+    closeNextDialog();
+    p.Frame().GalleryBar()->AddOwnButton()->click();
+    EXPECT_EQ(shown, QStringList(3, QStringLiteral("Gallery Folders")));
 }
 
 TEST(Program, ClosingAsksToSaveAModifiedProject) {
