@@ -51,6 +51,14 @@ std::optional<FontChoice> HeadlessUi::ChooseFont(const LogFont&, COLORREF) {
     return std::nullopt;
 }
 
+std::optional<PrinterChoice> HeadlessUi::ChoosePrinter(const PrinterChoice&) {
+    return std::nullopt;
+}
+
+int HeadlessUi::RunDialog(const ModalDialog&) {
+    return 0;
+}
+
 namespace {
 
 HeadlessUi& DefaultUi() {

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <cmath>
 
@@ -109,4 +111,26 @@ std::optional<ui::FontChoice> QtUi::ChooseFont(const LogFont& font, COLORREF col
     if (!ok) return std::nullopt;
     // Qt's font dialog has no colour: the text keeps its colour.
     return ui::FontChoice{FromQFont(chosen, font), color};
+}
+
+std::optional<ui::PrinterChoice> QtUi::ChoosePrinter(const ui::PrinterChoice& initial) {
+    QPrinter printer;
+    if (!initial.printerName.isEmpty()) printer.setPrinterName(initial.printerName);
+    if (initial.printToFile) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(initial.outputFile);
+    }
+    printer.setCopyCount(std::max(1, initial.copies));
+    QPrintDialog dialog(&printer, Parent());
+    // One page per sheet: there is no range to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    return ui::PrinterChoice{printer.printerName(), toFile,
+                             toFile ? printer.outputFileName() : QString(), printer.copyCount()};
+}
+
+int QtUi::RunDialog(const ui::ModalDialog& dialog) {
+    return dialog.run ? dialog.run() : 0;
 }

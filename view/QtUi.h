@@ -18,6 +18,8 @@ public:
     std::optional<QString> GetSaveFileName(const ui::FileDialog& dialog) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color) override;
+    std::optional<ui::PrinterChoice> ChoosePrinter(const ui::PrinterChoice& initial) override;
+    int RunDialog(const ui::ModalDialog& dialog) override;
 
     // A font as the font dialog shows it (points), and back (the screen's negative character
     // height in pixels, as items store it); the rest of the record is kept from base.

@@ -11,6 +11,8 @@ const char* KindName(ScriptedUi::Kind kind) {
     case ScriptedUi::Kind::SaveFile: return "save";
     case ScriptedUi::Kind::Color: return "color";
     case ScriptedUi::Kind::Font: return "font";
+    case ScriptedUi::Kind::Printer: return "printer";
+    case ScriptedUi::Kind::Dialog: return "dialog";
     }
     return "?";
 }
@@ -80,6 +82,22 @@ ScriptedUi& ScriptedUi::AnswerFont(std::optional<ui::FontChoice> choice) {
     Queued q;
     q.kind = Kind::Font;
     q.font = choice;
+    queue_.push_back(q);
+    return *this;
+}
+
+ScriptedUi& ScriptedUi::AnswerPrinter(std::optional<ui::PrinterChoice> choice) {
+    Queued q;
+    q.kind = Kind::Printer;
+    q.printer = std::move(choice);
+    queue_.push_back(q);
+    return *this;
+}
+
+ScriptedUi& ScriptedUi::AnswerDialog(int result) {
+    Queued q;
+    q.kind = Kind::Dialog;
+    q.result = result;
     queue_.push_back(q);
     return *this;
 }
@@ -156,6 +174,23 @@ std::optional<ui::FontChoice> ScriptedUi::ChooseFont(const LogFont& font, COLORR
     call.color = color;
     const auto q = Take(call);
     return q ? q->font : std::nullopt;
+}
+
+std::optional<ui::PrinterChoice> ScriptedUi::ChoosePrinter(const ui::PrinterChoice& initial) {
+    Call call;
+    call.kind = Kind::Printer;
+    call.printer = initial;
+    const auto q = Take(call);
+    return q ? q->printer : std::nullopt;
+}
+
+int ScriptedUi::RunDialog(const ui::ModalDialog& dialog) {
+    Call call;
+    call.kind = Kind::Dialog;
+    call.caption = dialog.caption;
+    call.text = dialog.text;
+    const auto q = Take(call);
+    return q ? q->result : 0;
 }
 
 } // namespace testsupport

@@ -14,7 +14,7 @@ namespace testsupport {
 
 class ScriptedUi : public ui::Ui {
 public:
-    enum class Kind { Message, OpenFile, SaveFile, Color, Font };
+    enum class Kind { Message, OpenFile, SaveFile, Color, Font, Printer, Dialog };
 
     struct Call {
         Kind kind = Kind::Message;
@@ -22,9 +22,10 @@ public:
         QString text; // message text; unused for dialogs
         ui::Icon icon = ui::Icon::None;
         ui::Buttons buttons = ui::Buttons::Ok;
-        ui::FileDialog dialog; // file dialogs only
-        COLORREF color = 0;    // colour and font dialogs: the colour they open with
-        LogFont font;          // font dialog: the font it opens with
+        ui::FileDialog dialog;     // file dialogs only
+        COLORREF color = 0;        // colour and font dialogs: the colour they open with
+        LogFont font;              // font dialog: the font it opens with
+        ui::PrinterChoice printer; // printer dialog: what it opens with
     };
 
     ScriptedUi();
@@ -39,6 +40,10 @@ public:
     // Queue the answer to the next colour or font dialog; nothing cancels it.
     ScriptedUi& AnswerColor(std::optional<COLORREF> color);
     ScriptedUi& AnswerFont(std::optional<ui::FontChoice> choice);
+    // Queue the answer to the next printer dialog (nothing cancels it), or the result of the
+    // next of the program's own dialogs (which is not run; its caption and text are kept).
+    ScriptedUi& AnswerPrinter(std::optional<ui::PrinterChoice> choice);
+    ScriptedUi& AnswerDialog(int result);
 
     const std::vector<Call>& Calls() const { return calls_; }
     // The calls as "kind|caption|icon|buttons" lines, for compact expectations.
@@ -51,6 +56,8 @@ public:
     std::optional<QString> GetSaveFileName(const ui::FileDialog& dialog) override;
     std::optional<COLORREF> ChooseColor(COLORREF initial) override;
     std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color) override;
+    std::optional<ui::PrinterChoice> ChoosePrinter(const ui::PrinterChoice& initial) override;
+    int RunDialog(const ui::ModalDialog& dialog) override;
 
 private:
     struct Queued {
@@ -59,6 +66,8 @@ private:
         QString path; // the file dialogs' answer; empty when they are cancelled
         std::optional<COLORREF> color;
         std::optional<ui::FontChoice> font;
+        std::optional<ui::PrinterChoice> printer;
+        int result = 0;
     };
     // The queued answer for a call of this kind, or nothing (after failing the test).
     std::optional<Queued> Take(const Call& call);
