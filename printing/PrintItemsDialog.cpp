@@ -23,15 +23,6 @@ QFont HeadingFont() {
     return font;
 }
 
-// The page a row is about, by its place among the page buttons.
-PagePosition PositionOf(PrintItemsDialog::Row row) {
-    switch (row) {
-    case PrintItemsDialog::DiscRow: return PagePosition::Disc;
-    case PrintItemsDialog::FrontRow: return PagePosition::Front;
-    default: return PagePosition::CaseOrBack;
-    }
-}
-
 } // namespace
 
 PrintItemsDialog::PrintItemsDialog(PageEditor& editor, const LabelTemplateCatalogue& catalogue,
