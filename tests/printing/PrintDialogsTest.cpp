@@ -1,7 +1,7 @@
 // The windows around a print run: the dimensions dialog saving what the user typed, the
 // Print dialog writing its choices into the project, the Options dialog's label choice, the
 // load-paper prompt, the paper-type bar's stock list, and Qt's printers taking a stock's
-// settings.
+// settings, and the status window's Cancel while a sheet renders.
 #include "controls/CSkinButton.h"
 #include "model/CoverPage.h"
 #include "printing/LabelDimensionsDialog.h"
@@ -9,6 +9,9 @@
 #include "printing/LoadPaperPrompt.h"
 #include "printing/PaperTypeBar.h"
 #include "printing/PrintItemsDialog.h"
+#include "printing/PrintStatusDialog.h"
+#include "printing/PrinterDefaults.h"
+#include "printing/QtPrintHost.h"
 #include "printing/QtPrinterDevice.h"
 #include "tests/common/ScriptedUi.h"
 #include "tests/common/TestSupport.h"
@@ -23,7 +26,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace printtest;
 using testsupport::ScriptedUi;
@@ -318,4 +325,52 @@ TEST(QtPrinterDevice, PrintingToAFileWritesItWholeOrNotAtAll) {
     EXPECT_NEAR((*sizes)[0].width(), 792, 1); // Letter, landscape
     EXPECT_NEAR((*sizes)[0].height(), 612, 1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("labels.pdf")});
+}
+
+TEST(QtPrintHost, CancelInTheStatusWindowWorksWhileASheetIsRendered) {
+    struct NoPrinter : PrinterDefaults {
+        QString name;
+        std::optional<PrinterSettings> CurrentPrinterSettings() const override { return {}; }
+        Result<> SetPrinterOrientation(int) override { return Failure(QString()); }
+        Result<> SetPrinterPaperSize(int) override { return Failure(QString()); }
+        Result<> SetPrinterPaperSource(int) override { return Failure(QString()); }
+        Result<> SetPrinterMediaType(int) override { return Failure(QString()); }
+        void UsePrinterNamed(const QString&) override {}
+        QString PrinterDeviceName() const override { return name; }
+        void SetPrinterDeviceName(const QString& n) override { name = n; }
+    } defaults;
+    QWidget mainWindow;
+    int ended = 0;
+    QtPrintHost host(defaults, &mainWindow, [&] { ++ended; });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    std::unique_ptr<Printer> printer;
+    {
+        ScriptedUi ui;
+        ui.AnswerPrinter(ui::PrinterChoice{QString(), true, pdf, 1}).AnswerSaveFile(pdf);
+        printer = host.PreparePrinting(LabelTemplate{}, false);
+        ASSERT_NE(printer, nullptr);
+        ASSERT_TRUE(host.BeginPrinting(*printer, QStringLiteral("labels.vlm")));
+    }
+    EXPECT_FALSE(mainWindow.isEnabled());
+    ASSERT_NE(host.StatusWindow(), nullptr);
+    EXPECT_TRUE(host.StatusWindow()->isEnabled());
+    EXPECT_FALSE(host.UserAborted());
+
+    // The user presses Cancel while the sheet renders: the rendering waits for it.
+    std::atomic<bool> pressed = false;
+    QTimer::singleShot(0, host.StatusWindow(), [&] {
+        host.StatusWindow()->CancelButton()->click();
+        pressed = true;
+    });
+    host.RunPumping([&] {
+        for (int i = 0; i < 1000 && !pressed; ++i)
+            QThread::msleep(5);
+    });
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(host.UserAborted());
+    host.EndPrinting();
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(host.StatusWindow(), nullptr);
+    EXPECT_EQ(ended, 1);
 }
