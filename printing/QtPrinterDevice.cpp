@@ -70,7 +70,12 @@ QtPrinterDevice::QtPrinterDevice(const QString& printerName, bool toFile, int co
     if (!printerName.isEmpty()) printer_.setPrinterName(printerName);
     // Chosen now: the resolution and the printable area the sheet is laid out for follow
     // the output format.
-    if (toFile_) printer_.setOutputFormat(QPrinter::PdfFormat);
+    if (toFile_) {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        // A PDF's "high resolution" is 1200 dpi: four times the pixels of a good print,
+        // and a file to match. The batch tool's 300 dpi is plenty.
+        printer_.setResolution(kFileDpi);
+    }
     printer_.setCopyCount(std::max(1, copies));
     printer_.setFullPage(false); // the drawing origin is the printable area's corner
 }

@@ -14,6 +14,9 @@
 
 class QtPrinterDevice : public Printer {
 public:
+    // The resolution a sheet printed to a file is rendered at.
+    static constexpr int kFileDpi = 300;
+
     // The printer named printerName (the default printer when empty) at its own resolution;
     // toFile: PDF into the file SetOutputFile names instead.
     explicit QtPrinterDevice(const QString& printerName, bool toFile = false, int copies = 1);

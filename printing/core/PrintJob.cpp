@@ -157,7 +157,10 @@ void PrintJob::PrintSheet(Sheet sheet, const LabelTemplate& jobTemplate) {
     }
     PrintedSheet& record = sheets_.back();
     if (PrintPages(*printer, sheet, record)) {
-        if (const Result<> ended = printer->EndDoc(); ended) {
+        // Handing a sheet to the printing system takes a while: the window stays live.
+        Result<> ended = Failure(QString());
+        host_.RunPumping([&] { ended = printer->EndDoc(); });
+        if (ended) {
             record.printed = true;
         } else {
             // The document never reached its printer or file: saying nothing would pass

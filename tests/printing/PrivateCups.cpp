@@ -8,7 +8,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 
 namespace printtest {
 namespace {
@@ -68,6 +70,8 @@ Result<std::unique_ptr<PrivateCups>> PrivateCups::Start() {
     // Every CUPS client of this process, Qt's included, talks to this scheduler only.
     qputenv("CUPS_SERVER", socket);
     cups->scheduler_.setProcessChannelMode(QProcess::MergedChannels);
+    // Should the test process die, the scheduler goes with it.
+    cups->scheduler_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cups->scheduler_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
                                    dir.filePath(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
                                    dir.filePath(QStringLiteral("cups-files.conf"))});
