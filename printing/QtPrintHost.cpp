@@ -38,6 +38,7 @@ std::unique_ptr<Printer> QtPrintHost::PreparePrinting(const LabelTemplate& jobTe
         const std::optional<ui::PrinterChoice> chosen = ui::Current().ChoosePrinter(initial);
         if (!chosen) return nullptr;
         choice_ = *chosen;
+        fileSheets_ = 0;
         if (!choice_.printToFile && !choice_.printerName.isEmpty())
             defaults_.UsePrinterNamed(choice_.printerName);
     }
@@ -63,15 +64,27 @@ bool QtPrintHost::PromptLoadPaper(const QString& text) {
     return result == LoadPaperPrompt::kPrint;
 }
 
+QString QtPrintHost::ProposedFile() const {
+    const QString first =
+        choice_.outputFile.isEmpty() ? QStringLiteral("Output.pdf") : choice_.outputFile;
+    if (fileSheets_ == 0) return first;
+    // Each sheet is a document of its own: the next one is proposed beside the first
+    // instead of over it.
+    const QFileInfo info(first);
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("pdf") : info.suffix();
+    return info.dir().filePath(
+        QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(fileSheets_ + 1).arg(suffix));
+}
+
 bool QtPrintHost::BeginPrinting(Printer& printer, const QString& documentName) {
     auto* device = dynamic_cast<QtPrinterDevice*>(&printer);
     QString destination = QStringLiteral("on %1").arg(printer.DeviceName());
     if (device && device->PrintsToFile()) {
         const std::optional<QString> file = ui::Current().GetSaveFileName(
-            {QStringLiteral("Print to File"),
-             choice_.outputFile.isEmpty() ? QStringLiteral("Output.pdf") : choice_.outputFile,
+            {QStringLiteral("Print to File"), ProposedFile(),
              QStringLiteral("PDF Files (*.pdf);;All Files (*)"), QStringLiteral("pdf")});
         if (!file || file->isEmpty()) return false;
+        ++fileSheets_;
         if (QFileInfo::exists(*file) &&
             ui::Current().MessageBox(QStringLiteral("Overwrite?"),
                                      QStringLiteral("Overwrite the existing file?"),

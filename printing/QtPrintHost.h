@@ -38,9 +38,13 @@ public:
     PrintStatusDialog* StatusWindow() const { return status_.data(); }
 
 private:
+    // The file the file dialog proposes for the next sheet printed to a file in this run.
+    QString ProposedFile() const;
+
     PrinterDefaults& defaults_;
     QPointer<QWidget> mainWindow_;
     std::function<void()> endPrinting_;
     ui::PrinterChoice choice_; // the run's answer to the printer dialog
+    int fileSheets_ = 0;       // sheets of the run given a file so far
     QPointer<PrintStatusDialog> status_;
 };

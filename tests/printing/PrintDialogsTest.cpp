@@ -374,3 +374,31 @@ TEST(QtPrintHost, CancelInTheStatusWindowWorksWhileASheetIsRendered) {
     EXPECT_EQ(host.StatusWindow(), nullptr);
     EXPECT_EQ(ended, 1);
 }
+
+TEST(QtPrintHost, EachSheetPrintedToAFileIsProposedAFileOfItsOwn) {
+    struct NoPrinter : PrinterDefaults {
+        std::optional<PrinterSettings> CurrentPrinterSettings() const override { return {}; }
+        Result<> SetPrinterOrientation(int) override { return Failure(QString()); }
+        Result<> SetPrinterPaperSize(int) override { return Failure(QString()); }
+        Result<> SetPrinterPaperSource(int) override { return Failure(QString()); }
+        Result<> SetPrinterMediaType(int) override { return Failure(QString()); }
+        void UsePrinterNamed(const QString&) override {}
+        QString PrinterDeviceName() const override { return {}; }
+        void SetPrinterDeviceName(const QString&) override {}
+    } defaults;
+    QtPrintHost host(defaults, nullptr);
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("labels.pdf"));
+    ScriptedUi ui;
+    ui.AnswerPrinter(ui::PrinterChoice{QString(), true, chosen, 1});
+    ui.AnswerSaveFile(chosen).AnswerSaveFile(dir.filePath(QStringLiteral("labels-2.pdf")));
+    for (bool direct : {false, true}) {
+        std::unique_ptr<Printer> printer = host.PreparePrinting(LabelTemplate{}, direct);
+        ASSERT_NE(printer, nullptr);
+        ASSERT_TRUE(host.BeginPrinting(*printer, QStringLiteral("labels.vlm")));
+        host.EndPrinting();
+    }
+    ASSERT_EQ(ui.Calls().size(), 3u);
+    EXPECT_EQ(ui.Calls()[1].dialog.proposedName, chosen);
+    EXPECT_EQ(ui.Calls()[2].dialog.proposedName, dir.filePath(QStringLiteral("labels-2.pdf")));
+}
