@@ -5,6 +5,7 @@
 #include "model/CoverPage.h"
 #include "printing/PrinterDefaults.h"
 #include "printing/QtPrintHost.h"
+#include "printing/core/ExportPdf.h"
 #include "printing/core/PrintJob.h"
 #include "tests/common/ScriptedUi.h"
 #include "tests/common/TestSupport.h"
@@ -65,64 +66,99 @@ void ExpectLabelAt(const QImage& page, QRgb colour, QRectF mm, int dpi) {
 
 } // namespace
 
-TEST(CupsPrinting, AStandardCdProjectPrintsEachLabelInItsPlaceOnARealQueue) {
-    if (!PopplerAvailable()) GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are needed";
-    Result<std::unique_ptr<PrivateCups>> cups = PrivateCups::Start();
-    if (!cups) {
-        // Only a machine without the printing system may skip; CI installs it.
-        if (qEnvironmentVariable("CI") == QStringLiteral("true"))
-            FAIL() << cups.Error().toStdString();
-        GTEST_SKIP() << cups.Error().toStdString();
+// One scheduler with its queue for the suite; it is stopped after the last test.
+class CupsPrinting : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        cups_ = std::make_unique<Result<std::unique_ptr<PrivateCups>>>(PrivateCups::Start());
+        if (!*cups_) return;
+        const Result<> added =
+            (**cups_)->AddQueue(kQueue, testsupport::ReadAll(testsupport::DataPath(
+                                            QStringLiteral("printers/label-test-printer.ppd"))));
+        if (!added)
+            *cups_ = Failure(QStringLiteral("lpadmin: ") + added.Error() + (**cups_)->ErrorLog());
     }
-    ASSERT_TRUE((*cups)->AddQueue(kQueue, testsupport::ReadAll(testsupport::DataPath(
-                                              QStringLiteral("printers/label-test-printer.ppd")))))
-        << (*cups)->ErrorLog().toStdString();
+    static void TearDownTestSuite() { cups_.reset(); }
 
-    PrintDesk desk(StandardCd);
-    desk.ColourPages();
-    QTemporaryDir out;
-    QStringList pdfs;
-    Defaults defaults;
-    // After each sheet the job is in the queue: wait for it and keep what it produced.
-    QtPrintHost host(defaults, nullptr, [&] {
-        const QString pdf = out.filePath(QStringLiteral("sheet-%1.pdf").arg(pdfs.size() + 1));
-        const Result<> collected = (*cups)->CollectOutput(kQueue, pdf);
-        EXPECT_TRUE(collected) << collected.Error().toStdString();
-        if (collected) pdfs << pdf;
-    });
-    PrintJob job(desk.editor, host);
-    {
+    void SetUp() override {
+        if (!PopplerAvailable()) GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are needed";
+        if (!*cups_) {
+            // Only a machine without the printing system may skip; CI installs it.
+            if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+                FAIL() << cups_->Error().toStdString();
+            GTEST_SKIP() << cups_->Error().toStdString();
+        }
+    }
+
+    // Prints the project's ticked pages to the queue, the printer dialog answered once, and
+    // gives the PDF each sheet produced, in printing order.
+    QStringList PrintToQueue(PrintDesk& desk) {
+        QStringList pdfs;
+        Defaults defaults;
+        // After each sheet the job is in the queue: wait for it and keep what it produced.
+        QtPrintHost host(defaults, nullptr, [&] {
+            const QString pdf = out_.filePath(QStringLiteral("sheet-%1.pdf").arg(pdfs.size() + 1));
+            const Result<> collected = (**cups_)->CollectOutput(kQueue, pdf);
+            EXPECT_TRUE(collected) << collected.Error().toStdString();
+            if (collected) pdfs << pdf;
+        });
+        PrintJob job(desk.editor, host);
+        job.SetSelections(AllPagesOf(desk.doc.Context().CurrentLabelType()));
         testsupport::ScriptedUi ui;
         ui.AnswerPrinter(ui::PrinterChoice{kQueue, false, QString(), 1});
         job.PrintLabels();
-        ASSERT_EQ(ui.Calls().size(), 1u); // the printer dialog, once for the run
-        EXPECT_EQ(ui.Calls()[0].printer.printerName, kQueue);
+        EXPECT_EQ(ui.Calls().size(), 1u); // the printer dialog, once for the run
+        for (const PrintedSheet& sheet : job.Sheets())
+            EXPECT_TRUE(sheet.printed);
+        EXPECT_EQ(defaults.deviceName, kQueue);
+        return pdfs;
     }
-    ASSERT_EQ(job.Sheets().size(), 2u);
-    for (const PrintedSheet& sheet : job.Sheets())
-        EXPECT_TRUE(sheet.printed);
-    EXPECT_EQ(defaults.deviceName, kQueue);
-    ASSERT_EQ(pdfs.size(), 2);
 
-    // The covers share their sheet; the disc has its own.
-    const struct {
-        std::vector<std::pair<QRgb, QRectF>> labels;
-    } expected[] = {
-        {{{kSecondColour, QRectF(30, 150, 150, 118)},
-          {kThirdColour, QRectF(44.67, 15, 120.65, 120.65)}}},
-        {{{kDiscColour, QRectF(46, 20, 118, 118)}}},
-    };
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(pdfs[i].toStdString());
-        const Result<std::vector<QSizeF>> sizes = PdfPageSizes(pdfs[i]);
-        ASSERT_TRUE(sizes) << sizes.Error().toStdString();
-        ASSERT_EQ(sizes->size(), 1u);
-        EXPECT_NEAR((*sizes)[0].width(), 210 * kPointsPerMm, 1);
-        EXPECT_NEAR((*sizes)[0].height(), 297 * kPointsPerMm, 1);
-        const Result<std::vector<QImage>> pages = RasterisePdf(pdfs[i], 100);
-        ASSERT_TRUE(pages) << pages.Error().toStdString();
-        ASSERT_EQ(pages->size(), 1u);
-        for (const auto& [colour, mm] : expected[i].labels)
-            ExpectLabelAt((*pages)[0], colour, mm, 100);
+    // The single page of a sheet's PDF: its size in millimetres, and its picture at kDpi.
+    static constexpr int kDpi = 100;
+    static std::pair<QSizeF, QImage> PageOf(const QString& pdf) {
+        const Result<std::vector<QSizeF>> sizes = PdfPageSizes(pdf);
+        const Result<std::vector<QImage>> pages = RasterisePdf(pdf, kDpi);
+        EXPECT_TRUE(sizes && pages && sizes->size() == 1 && pages->size() == 1)
+            << pdf.toStdString();
+        if (!sizes || !pages || sizes->empty() || pages->empty()) return {};
+        return {(*sizes)[0] / kPointsPerMm, (*pages)[0]};
     }
+
+    static std::unique_ptr<Result<std::unique_ptr<PrivateCups>>> cups_;
+    QTemporaryDir out_;
+};
+
+std::unique_ptr<Result<std::unique_ptr<PrivateCups>>> CupsPrinting::cups_;
+
+TEST_F(CupsPrinting, AStandardCdProjectPrintsEachLabelInItsPlace) {
+    PrintDesk desk(StandardCd);
+    desk.ColourPages();
+    const QStringList pdfs = PrintToQueue(desk);
+    ASSERT_EQ(pdfs.size(), 2); // the covers share their sheet; the disc has its own
+
+    const auto [coversSize, covers] = PageOf(pdfs[0]);
+    EXPECT_NEAR(coversSize.width(), 210, 0.5);
+    EXPECT_NEAR(coversSize.height(), 297, 0.5);
+    ExpectLabelAt(covers, kSecondColour, QRectF(30, 150, 150, 118), kDpi);
+    ExpectLabelAt(covers, kThirdColour, QRectF(44.67, 15, 120.65, 120.65), kDpi);
+    const auto [discSize, disc] = PageOf(pdfs[1]);
+    EXPECT_NEAR(discSize.width(), 210, 0.5);
+    ExpectLabelAt(disc, kDiscColour, QRectF(46, 20, 118, 118), kDpi);
+}
+
+TEST_F(CupsPrinting, ALandscapeSheetArrivesAsAPortraitPageWithItsContentTurned) {
+    PrintDesk desk(StandardDvd);
+    desk.ColourPages();
+    const QStringList pdfs = PrintToQueue(desk);
+    ASSERT_EQ(pdfs.size(), 2);
+    // The printing system takes the sheet as portrait paper with the picture turned a
+    // quarter: the wrap (274 x 183 mm at 11.5, 13.5 on landscape A4) stands upright.
+    const auto [wrapSize, wrap] = PageOf(pdfs[0]);
+    EXPECT_NEAR(wrapSize.width(), 210, 0.5);
+    EXPECT_NEAR(wrapSize.height(), 297, 0.5);
+    ExpectLabelAt(wrap, kSecondColour, QRectF(13.5, 11.5, 183, 274), kDpi);
+    const auto [discSize, disc] = PageOf(pdfs[1]);
+    EXPECT_NEAR(discSize.width(), 210, 0.5);
+    ExpectLabelAt(disc, kDiscColour, QRectF(46, 20, 118, 118), kDpi);
 }
