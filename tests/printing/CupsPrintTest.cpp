@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace printtest;
@@ -52,6 +53,14 @@ public:
     QString PrinterDeviceName() const override { return deviceName; }
     void SetPrinterDeviceName(const QString& name) override { deviceName = name; }
 };
+
+// A text attribute as a job record holds it: the name and the value, each after its length.
+QByteArray IppAttribute(const QByteArray& name, const QByteArray& value) {
+    auto counted = [](const QByteArray& s) {
+        return QByteArray(1, char(s.size() >> 8)) + char(s.size() & 0xff) + s;
+    };
+    return counted(name) + counted(value);
+}
 
 void ExpectLabelAt(const QImage& page, QRgb colour, QRectF mm, int dpi) {
     const QRect ink = InkBox(page, colour);
@@ -145,6 +154,18 @@ TEST_F(CupsPrinting, AStandardCdProjectPrintsEachLabelInItsPlace) {
     const auto [discSize, disc] = PageOf(pdfs[1]);
     EXPECT_NEAR(discSize.width(), 210, 0.5);
     ExpectLabelAt(disc, kDiscColour, QRectF(46, 20, 118, 118), kDpi);
+
+    // The stock's tray (7, automatic) and media (1, plain) went with the jobs. The
+    // scheduler writes its job records a little after the jobs end.
+    const QByteArray slot = IppAttribute("InputSlot", "Auto");
+    const QByteArray media = IppAttribute("MediaType", "Plain");
+    QByteArray jobs;
+    for (int wait = 0; wait < 200 && jobs.count(slot) < 2; ++wait) {
+        QThread::msleep(50);
+        jobs = (**cups_)->JobRecords();
+    }
+    EXPECT_EQ(jobs.count(slot), 2);
+    EXPECT_EQ(jobs.count(media), 2);
 }
 
 TEST_F(CupsPrinting, ALandscapeSheetArrivesAsAPortraitPageWithItsContentTurned) {

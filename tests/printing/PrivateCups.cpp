@@ -145,6 +145,16 @@ Result<> PrivateCups::CollectOutput(const QString& name, const QString& target, 
     return {};
 }
 
+QByteArray PrivateCups::JobRecords() const {
+    QByteArray all;
+    const QDir spool(QDir(dir_.path()).filePath(QStringLiteral("spool")));
+    for (const QString& f : spool.entryList({QStringLiteral("c*")}, QDir::Files, QDir::Name)) {
+        QFile file(spool.filePath(f));
+        if (file.open(QIODevice::ReadOnly)) all += file.readAll();
+    }
+    return all;
+}
+
 QString PrivateCups::ErrorLog() const {
     QFile log(QDir(dir_.path()).filePath(QStringLiteral("log/error_log")));
     if (!log.open(QIODevice::ReadOnly)) return {};

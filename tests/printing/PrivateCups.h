@@ -30,6 +30,9 @@ public:
     // Waits until the queue has no job left (at most timeoutMs), then moves the output of
     // its last job to target.
     Result<> CollectOutput(const QString& name, const QString& target, int timeoutMs = 60000);
+    // The scheduler's records of the jobs it has run (their IPP attributes), one after the
+    // other.
+    QByteArray JobRecords() const;
     // The scheduler's error log, for failure messages.
     QString ErrorLog() const;
 
