@@ -126,7 +126,8 @@ void LabelDimensionsDialog::accept() {
     std::array<QString, kDimFields.size()> texts;
     for (std::size_t i = 0; i < kDimFields.size(); ++i)
         texts[i] = edits_[i]->text();
-    const Result<LabelTemplate> read = ReadDimensions(catalogue_.FindById(*templateId_), texts);
+    const Result<LabelTemplate> read =
+        ReadDimensions(catalogue_.FindById(*templateId_), texts, form_);
     if (!read) {
         ui::Current().MessageBox(QStringLiteral("Template / Label Dimensions"), read.Error(),
                                  ui::Icon::Information, ui::Buttons::Ok);

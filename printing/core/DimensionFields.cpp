@@ -129,10 +129,39 @@ Result<double> ParseMillimetres(const QString& text) {
     return std::round(v * 100) / 100;
 }
 
+namespace {
+
+// The User value a field shows for t.
+double UserValue(const LabelTemplate& t, DimField f) {
+    switch (f) {
+    case DimField::Width1: return t.userWidth1;
+    case DimField::Height1:
+    case DimField::Diameter1: return t.userHeight1;
+    case DimField::Hole1: return t.userHoleWidth1;
+    case DimField::Top1: return t.userPositionY1;
+    case DimField::Left1: return t.userPositionX1;
+    case DimField::Width2: return t.userWidth2;
+    case DimField::Height2:
+    case DimField::Diameter2: return t.userHeight2;
+    case DimField::Hole2: return t.userHoleWidth2;
+    case DimField::Top2: return t.userPositionY2;
+    case DimField::Left2: return t.userPositionX2;
+    }
+    return 0;
+}
+
+} // namespace
+
 Result<LabelTemplate> ReadDimensions(const LabelTemplate& t,
-                                     const std::array<QString, kDimFields.size()>& texts) {
+                                     const std::array<QString, kDimFields.size()>& texts,
+                                     const DimensionForm& form) {
     std::array<double, kDimFields.size()> v{};
     for (std::size_t i = 0; i < kDimFields.size(); ++i) {
+        // A field the user cannot see keeps its value: it is no input of theirs to refuse.
+        if (!form.fields[i].shown) {
+            v[i] = UserValue(t, kDimFields[i]);
+            continue;
+        }
         const Result<double> mm = ParseMillimetres(texts[i]);
         if (!mm)
             return Failure(

@@ -127,7 +127,8 @@ TEST(DimensionFields, ReadingGivesDiscsTheirDiameterBothWaysAndNamesABadField) {
     set(DimField::Height2, "119.5");
     set(DimField::Left2, "44.67");
     set(DimField::Top2, "150");
-    const Result<LabelTemplate> read = ReadDimensions(t, texts);
+    const DimensionForm form = FillDimensions(t);
+    const Result<LabelTemplate> read = ReadDimensions(t, texts, form);
     ASSERT_TRUE(read) << read.Error().toStdString();
     EXPECT_DOUBLE_EQ(read->userWidth1, 117.5);
     EXPECT_DOUBLE_EQ(read->userHeight1, 117.5);
@@ -138,8 +139,14 @@ TEST(DimensionFields, ReadingGivesDiscsTheirDiameterBothWaysAndNamesABadField) {
     EXPECT_DOUBLE_EQ(read->userPositionX2, 44.67);
     EXPECT_DOUBLE_EQ(read->userPositionY2, 150);
 
+    // Hidden fields (a disc's width and height, the front cover's hole) keep their values
+    // whatever they hold.
+    set(DimField::Width1, "-40");
+    set(DimField::Hole2, "");
+    EXPECT_TRUE(ReadDimensions(t, texts, form));
+
     set(DimField::Top2, "twelve");
-    const Result<LabelTemplate> bad = ReadDimensions(t, texts);
+    const Result<LabelTemplate> bad = ReadDimensions(t, texts, form);
     ASSERT_FALSE(bad);
     EXPECT_TRUE(bad.Error().startsWith(QStringLiteral("Top (mm)"))) << bad.Error().toStdString();
 }
