@@ -267,6 +267,16 @@ TEST(PaperTypeBar, ListsTheSidesStockSortedAndChoosingOneLaysThePageOut) {
     EXPECT_EQ(ui.Summary()[0].substr(0, 34), "dialog|Template / Label Dimensions");
     EXPECT_EQ(ui.Calls()[0].text, QStringLiteral("Disc in the corner"));
     EXPECT_DOUBLE_EQ(desk.PageAt(0).positionX, desk.catalogue.FindById(11).userPositionX1);
+
+    // Two stocks of one name both show, each with its own id.
+    CatalogueCopy copy;
+    QByteArray text = testsupport::ReadAll(copy.path);
+    text.replace("FriendlyName=Two discs", "FriendlyName=Disc 118");
+    testsupport::WriteAll(copy.path, text);
+    copy.catalogue = LabelTemplateCatalogue(copy.path);
+    bar.SetCatalogue(&copy.catalogue);
+    bar.FillPaperTypes(Disc);
+    EXPECT_EQ(Entries(bar.PaperList()).mid(0, 2), (QStringList{"Disc 118=1", "Disc 118=10"}));
 }
 
 TEST(QtPrinterDevice, AStocksSettingsBecomeThePapersSizeOrientationAndCupsOptions) {
