@@ -18,7 +18,8 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins
           libtiff-dev libopenjp2-7-dev libtag1-dev libjpeg-dev libpng-dev zlib1g-dev
           libgtest-dev googletest libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core
-          locales clang-format desktop-file-utils shared-mime-info)
+          locales clang-format desktop-file-utils shared-mime-info
+          cups cups-client cups-filters poppler-utils)
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 

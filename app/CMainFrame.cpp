@@ -7,7 +7,11 @@
 #include "model/CoverPage.h"
 #include "model/TrackListItem.h"
 #include "platform/AppPaths.h"
+#include "platform/Ui.h"
 #include "printing/PaperTypeBar.h"
+#include "printing/PrintItemsDialog.h"
+#include "printing/QtPrintHost.h"
+#include "printing/core/PrintJob.h"
 #include "resources/Resources.h"
 #include "tracks/CTracksDialog.h"
 #include "view/CVellumarkView.h"
@@ -91,7 +95,10 @@ CMainFrame::CMainFrame(const QString& catalogueFile, QWidget* parent)
     UpdateCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The job works on the view's editor: it goes first.
+    printJob_.reset();
+}
 
 CVellumarkView* CMainFrame::ActiveView() const {
     return view_.data();
@@ -216,6 +223,7 @@ void CMainFrame::BuildBars() {
     addDockWidget(Qt::LeftDockWidgetArea, FixedDock(QStringLiteral("TOOLS"), toolsBar_, this));
 
     paperBar_ = new PaperTypeBar(this);
+    paperBar_->SetCatalogue(&templateCatalogue_);
     addDockWidget(Qt::TopDockWidgetArea, FixedDock(QStringLiteral("LABELS"), paperBar_, this));
 
     galleryBar_ =
@@ -256,7 +264,7 @@ bool CMainFrame::OnCommand(cmd::CommandId id) {
         return true;
     case cmd::Exit: close(); return true;
     case cmd::HelpTopics: apppaths::OpenUserGuide(); return true;
-    case cmd::Print:    // the view prints; without one there is nothing to print
+    case cmd::Print: OnFilePrint(); return true;
     case cmd::NextPane: // one view: no other pane
     case cmd::PreviousPane: return true;
     case cmd::ClipartFolders:
@@ -291,8 +299,37 @@ void CMainFrame::SetDocumentManager(DocumentManager* manager) {
     ShowDocument(manager_ ? manager_->Document() : nullptr);
 }
 
+void CMainFrame::SetPrinterDefaults(PrinterDefaults* defaults) {
+    printerDefaults_ = defaults;
+    printJob_.reset();
+    printHost_.reset();
+    if (printerDefaults_) {
+        // After each sheet the bars are shown again, as they are after any print.
+        printHost_ = std::make_unique<QtPrintHost>(*printerDefaults_, this, [this] {
+            for (QDockWidget* dock : findChildren<QDockWidget*>())
+                if (dock != galleryDock_) dock->show();
+        });
+    }
+    if (view_ && printHost_) printJob_ = std::make_unique<PrintJob>(view_->Editor(), *printHost_);
+}
+
+void CMainFrame::OnFilePrint() {
+    if (!view_ || !readyFlag_ || !printJob_ || !view_->Editor().Page()) return;
+    PageEditor& editor = view_->Editor();
+    editor.CommitTextEditor();
+    const int result =
+        ui::Current().RunDialog({QStringLiteral("Print"), QString(), [&] {
+                                     PrintItemsDialog dialog(editor, templateCatalogue_, *printJob_,
+                                                             currentLabelType_, this);
+                                     return dialog.exec();
+                                 }});
+    if (result == QDialog::Accepted) printJob_->PrintLabels();
+    UpdateToolsState();
+}
+
 void CMainFrame::ShowDocument(CVellumarkDoc* document) {
     readyFlag_ = false;
+    printJob_.reset();
     delete view_.data();
     if (document) {
         auto* view = new CVellumarkView(document, viewArea_);
@@ -311,6 +348,7 @@ void CMainFrame::ShowDocument(CVellumarkDoc* document) {
         connect(document, &CVellumarkDoc::updateAllViewsRequested, view->viewport(),
                 qOverload<>(&QWidget::update));
         view->OnInitialUpdate();
+        if (printHost_) printJob_ = std::make_unique<PrintJob>(view->Editor(), *printHost_);
         view->show();
         view->setFocus();
         readyFlag_ = true;
@@ -346,8 +384,7 @@ void CMainFrame::UpdateCommandStates() {
     for (cmd::CommandId id : {cmd::Save, cmd::SaveAs, cmd::ZoomIn, cmd::ZoomOut})
         Action(id)->setEnabled(ready);
     if (ready) Action(cmd::ZoomIn)->setEnabled(view_->Editor().IsCommandEnabled(cmd::ZoomIn));
-    // Printing comes with the print job; until then there is nothing to print with.
-    Action(cmd::Print)->setEnabled(false);
+    Action(cmd::Print)->setEnabled(ready && printJob_ && view_->Editor().Page());
 }
 
 void CMainFrame::UpdateRecentFiles() {

@@ -13,12 +13,16 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
 
 class CVellumarkDoc;
 class CGalleryBar;
 class CVellumarkView;
 class DocumentManager;
 class PaperTypeBar;
+class PrintJob;
+class PrinterDefaults;
+class QtPrintHost;
 class QAction;
 class QDockWidget;
 class QMenu;
@@ -49,6 +53,14 @@ public:
     // Shows the manager's projects: a view for every project it opens, the File commands
     // and the recent-file list. Not owned; set once before the frame is shown.
     void SetDocumentManager(DocumentManager* manager);
+
+    // The application's printer settings the print runs use (not owned; set before the
+    // frame shows a project).
+    void SetPrinterDefaults(PrinterDefaults* defaults);
+    // The open project's print job (its selections last as long as its view), or null.
+    PrintJob* Printing() const { return printJob_.get(); }
+    // File > Print: the Print dialog, then the print run when it ends with Print.
+    void OnFilePrint();
 
     // The label view of the open project, or null.
     CVellumarkView* ActiveView() const;
@@ -98,6 +110,9 @@ private:
                        const QList<QKeySequence>& keys = {});
 
     LabelTemplateCatalogue templateCatalogue_;
+    PrinterDefaults* printerDefaults_ = nullptr;
+    std::unique_ptr<QtPrintHost> printHost_;
+    std::unique_ptr<PrintJob> printJob_;
     std::int32_t currentLabelType_ = 0;
     DocumentManager* manager_ = nullptr;
     QPointer<CVellumarkView> view_;

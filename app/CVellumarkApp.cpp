@@ -78,6 +78,7 @@ bool CVellumarkApp::InitInstance(const QStringList& arguments) {
         NewLabelDialog dialog(*frame_, frame_.get());
         dialog.exec();
     });
+    frame_->SetPrinterDefaults(this);
     frame_->SetDocumentManager(manager_.get());
     connect(frame_.get(), &CMainFrame::applicationCommand, this,
             &CVellumarkApp::OnApplicationCommand);
@@ -152,4 +153,15 @@ Result<> CVellumarkApp::SetPrinterMediaType(int mediaType) {
     if (!printer_) return NoPrinter();
     printer_->mediaType = mediaType;
     return {};
+}
+
+void CVellumarkApp::UsePrinterNamed(const QString& name) {
+    if (printer_) {
+        printer_->printerName = name;
+        return;
+    }
+    // A printer the dialog found that the list at start-up did not have.
+    PrinterSettings settings;
+    settings.printerName = name;
+    printer_ = settings;
 }

@@ -4,6 +4,7 @@
 // commands New, Open, Print Setup and About.
 #include "platform/CommandIds.h"
 #include "platform/Result.h"
+#include "printing/PrinterDefaults.h"
 #include "printing/PrinterSettings.h"
 
 #include <QObject>
@@ -18,7 +19,7 @@ class DocumentManager;
 class QSettings;
 class RecentFileList;
 
-class CVellumarkApp : public QObject {
+class CVellumarkApp : public QObject, public PrinterDefaults {
     Q_OBJECT
 
 public:
@@ -43,10 +44,16 @@ public:
     void UsePrinter(std::optional<PrinterSettings> printer) { printer_ = std::move(printer); }
     // Each fails, changing nothing, without printer settings; an orientation other than 1
     // or 2 is refused.
-    Result<> SetPrinterOrientation(int orientation);
-    Result<> SetPrinterPaperSize(int paperSize);
-    Result<> SetPrinterPaperSource(int paperSource);
-    Result<> SetPrinterMediaType(int mediaType);
+    Result<> SetPrinterOrientation(int orientation) override;
+    Result<> SetPrinterPaperSize(int paperSize) override;
+    Result<> SetPrinterPaperSource(int paperSource) override;
+    Result<> SetPrinterMediaType(int mediaType) override;
+
+    // --- PrinterDefaults -------------------------------------------------------------------
+    std::optional<PrinterSettings> CurrentPrinterSettings() const override { return printer_; }
+    void UsePrinterNamed(const QString& name) override;
+    QString PrinterDeviceName() const override { return printerDeviceName_; }
+    void SetPrinterDeviceName(const QString& name) override { printerDeviceName_ = name; }
 
     // How "Create a new label" and Print Setup are asked; tests answer them without windows.
     void SetLabelTypeChooser(std::function<void()> choose);
@@ -60,6 +67,7 @@ private:
 
     PrinterList printerList_;
     std::optional<PrinterSettings> printer_;
+    QString printerDeviceName_;
     std::unique_ptr<RecentFileList> recent_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<DocumentManager> manager_;

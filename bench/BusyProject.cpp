@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> PngBytes(int w, int h) {
+std::vector<std::uint8_t> PictureBytes(int w, int h, const char* format) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -22,13 +22,13 @@ std::vector<std::uint8_t> PngBytes(int w, int h) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
+    img.save(&buffer, format);
     return {bytes.begin(), bytes.end()};
 }
 
 } // namespace
 
-BusyProject::BusyProject(CoverSide side) {
+BusyProject::BusyProject(CoverSide side, bool jpegPictures) {
     doc.CreatePagesForLabelType();
     editor.OnInitialUpdate();
     for (int i = 0; i < static_cast<int>(doc.Pages().size()); ++i)
@@ -38,7 +38,8 @@ BusyProject::BusyProject(CoverSide side) {
     std::mt19937 rng(20261211);
     auto coord = [&](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(rng); };
     auto colour = [&] { return RGB(coord(256), coord(256), coord(256)); };
-    const std::vector<std::uint8_t> png = PngBytes(2000, 2000);
+    const std::vector<std::uint8_t> picture =
+        PictureBytes(2000, 2000, jpegPictures ? "JPG" : "PNG");
     int texts = 0, pictures = 0;
     while (page.items.size() < 200) {
         const int x = coord(W), y = coord(H), w = 8 + coord(120), h = 8 + coord(80);
@@ -48,8 +49,8 @@ BusyProject::BusyProject(CoverSide side) {
             d.kind = ItemKind::Picture;
             d.points = {{double(x), double(y)}, {double(x + 120), double(y + 120)}};
             d.rect = {x, y, x + 120, y + 120};
-            d.imageFormat = 4; // PNG
-            d.imageBytes = png;
+            d.imageFormat = jpegPictures ? 3 : 4; // JPEG or PNG
+            d.imageBytes = picture;
             page.items.push_back(std::make_unique<ImageItem>(d));
             ++pictures;
         } else if (n % 10 == 3 && texts < 20) {

@@ -14,6 +14,7 @@ struct BusyProject {
     CVellumarkDoc doc{context};
     PageEditor editor{&doc};
 
-    // The page of that side holds the items, and the editor shows it.
-    explicit BusyProject(CoverSide side);
+    // The page of that side holds the items, and the editor shows it. The pictures are PNG
+    // files, or JPEG files with jpegPictures.
+    explicit BusyProject(CoverSide side, bool jpegPictures = false);
 };

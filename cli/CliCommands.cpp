@@ -11,6 +11,7 @@
 #include "model/LegacyLabel.h"
 #include "platform/DeviceContext.h"
 #include "printing/catalogue/LabelTemplateCatalogue.h"
+#include "printing/core/ExportPdf.h"
 #include "view/PageEditor.h"
 #include "view/PageRenderer.h"
 #include "view/PrintRender.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -62,7 +64,11 @@ const char* const kUsage =
     "                                      the gallery's folders (from DIR/label.ini and the\n"
     "                                      clipart folder) and the pictures view mode MODE\n"
     "                                      lists (0 all, 1 the user's folders, k + 2 folder k)\n"
-    "  thumbnail PICTURE OUT.png           the picture's 100 x 75 gallery thumbnail as PNG\n";
+    "  thumbnail PICTURE OUT.png           the picture's 100 x 75 gallery thumbnail as PNG\n"
+    "  export-pdf FILE.vlm OUT.pdf [--catalogue FILE] [--dpi D]\n"
+    "                                      every page printed into OUT.pdf, one PDF page\n"
+    "                                      per sheet, at D dpi (default 300); prints the\n"
+    "                                      sheets and where each label went (mm)\n";
 
 struct Options {
     QStringList positional;
@@ -142,7 +148,7 @@ QString RejectOthers(const Options& opts, bool catalogue, bool picture, bool out
         if (opts.zoom) return QStringLiteral("--zoom is only for render");
         if (opts.width || opts.height)
             return QStringLiteral("--width and --height are only for render");
-        if (opts.print || opts.dpi) return QStringLiteral("--print and --dpi are only for render");
+        if (opts.print) return QStringLiteral("--print is only for render");
     }
     return {};
 }
@@ -507,6 +513,53 @@ int Render(const Options& opts, QTextStream& out, QTextStream& err) {
     return Ok;
 }
 
+// The export's report: every sheet with its paper and where each page went.
+QJsonObject SheetsToJson(const std::vector<PrintedSheet>& sheets) {
+    QJsonArray list;
+    for (const PrintedSheet& sheet : sheets) {
+        QJsonArray labels;
+        for (const PlacedLabel& l : sheet.labels) {
+            labels.append(QJsonObject{{QStringLiteral("page"), l.page},
+                                      {QStringLiteral("x"), l.x},
+                                      {QStringLiteral("y"), l.y},
+                                      {QStringLiteral("width"), l.width},
+                                      {QStringLiteral("height"), l.height}});
+        }
+        list.append(
+            QJsonObject{{QStringLiteral("templateId"), sheet.sheetTemplate.id},
+                        {QStringLiteral("paperSize"), sheet.sheetTemplate.paperSize},
+                        {QStringLiteral("orientation"), sheet.sheetTemplate.printOrientation},
+                        {QStringLiteral("labels"), labels}});
+    }
+    return QJsonObject{{QStringLiteral("sheets"), list}};
+}
+
+int ExportPdfCommand(const Options& opts, QTextStream& out, QTextStream& err) {
+    if (opts.positional.size() != 2) {
+        err << "vellumark-cli: export-pdf needs a label file and the PDF to write\n";
+        return Usage;
+    }
+    int dpi = 300;
+    if (opts.dpi) {
+        const auto d = ParseBounded(*opts.dpi, 72, 2400);
+        if (!d) {
+            err << "vellumark-cli: bad resolution: " << *opts.dpi << " (72 to 2400 dpi)\n";
+            return Usage;
+        }
+        dpi = *d;
+    }
+    const auto label = OpenLabel(opts, opts.positional[0], err);
+    if (!label) return Failed;
+    const QString& target = opts.positional[1];
+    const Result<std::vector<PrintedSheet>> sheets = ExportPdf(label->doc, target, dpi);
+    if (!sheets) {
+        err << "vellumark-cli: cannot write " << target << ": " << sheets.Error() << "\n";
+        return Failed;
+    }
+    PrintJson(out, SheetsToJson(*sheets));
+    return Ok;
+}
+
 } // namespace
 
 int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -526,12 +579,18 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     const bool known = command == QLatin1String("templates") || command == QLatin1String("new") ||
                        command == QLatin1String("picture") || command == QLatin1String("info") ||
-                       command == QLatin1String("convert") || command == QLatin1String("render");
+                       command == QLatin1String("convert") || command == QLatin1String("render") ||
+                       command == QLatin1String("export-pdf");
     if (known) {
         const bool picture = command == QLatin1String("picture");
         const QString misplaced =
             RejectOthers(opts, !picture, picture, command == QLatin1String("new"),
                          command == QLatin1String("render"));
+        if (misplaced.isEmpty() && opts.dpi && command != QLatin1String("render") &&
+            command != QLatin1String("export-pdf")) {
+            err << "vellumark-cli: --dpi is only for render and export-pdf\n";
+            return Usage;
+        }
         if (!misplaced.isEmpty()) {
             err << "vellumark-cli: " << misplaced << "\n";
             return Usage;
@@ -543,6 +602,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (command == QLatin1String("info")) return Info(opts, out, err);
     if (command == QLatin1String("convert")) return Convert(opts, out, err);
     if (command == QLatin1String("render")) return Render(opts, out, err);
+    if (command == QLatin1String("export-pdf")) return ExportPdfCommand(opts, out, err);
     err << "vellumark-cli: unknown command: " << command << " (try --help)\n";
     return Usage;
 }

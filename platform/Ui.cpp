@@ -55,6 +55,14 @@ std::optional<QString> HeadlessUi::ChooseFolder(const QString&) {
     return std::nullopt;
 }
 
+std::optional<PrinterChoice> HeadlessUi::ChoosePrinter(const PrinterChoice&) {
+    return std::nullopt;
+}
+
+int HeadlessUi::RunDialog(const ModalDialog&) {
+    return 0;
+}
+
 namespace {
 
 HeadlessUi& DefaultUi() {

@@ -35,6 +35,23 @@ struct FontChoice {
     COLORREF color = 0;
 };
 
+// The printer dialog's answer: the printer, or a PDF file when printToFile (outputFile is
+// the file the dialog proposes), and how many copies.
+struct PrinterChoice {
+    QString printerName;
+    bool printToFile = false;
+    QString outputFile;
+    int copies = 1;
+};
+
+// One of the program's own modal dialogs: its caption, a text that says what it asks, and
+// how to run it (its result code).
+struct ModalDialog {
+    QString caption;
+    QString text;
+    std::function<int()> run;
+};
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -52,6 +69,10 @@ public:
     // The folder browser, titled caption; the chosen folder, or nothing when the user
     // cancels.
     virtual std::optional<QString> ChooseFolder(const QString& caption) = 0;
+    // The printer dialog, opened on initial; nothing when the user cancels.
+    virtual std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) = 0;
+    // Runs one of the program's own dialogs and gives its result.
+    virtual int RunDialog(const ModalDialog& dialog) = 0;
 };
 
 // The answer a user who declines everything gives: No to a Yes/No question, Cancel where
@@ -73,6 +94,9 @@ public:
     std::optional<FontChoice> ChooseFont(const LogFont& font, COLORREF color,
                                          const QString& sampleText) override;
     std::optional<QString> ChooseFolder(const QString& caption) override;
+    std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) override;
+    // 0, the result of a dialog closed without an answer; the dialog is not run.
+    int RunDialog(const ModalDialog& dialog) override;
 
 private:
     Sink sink_;

@@ -58,7 +58,8 @@ PrintRender ComputePrintRender(const CoverPageFields& page, int dpiX, int dpiY) 
     return r;
 }
 
-QImage RenderPageForPrint(const CoverPage& page, const PrintRender& plan, int dpi) {
+QImage RenderPageForPrint(const CoverPage& page, const PrintRender& plan, int dpi,
+                          BandPainter* painter) {
     const PageMetrics& m = plan.printMetrics;
     // The plan caps the bitmap; a damaged plan must not ask for more.
     if (m.width <= 0 || m.height <= 0 ||
@@ -66,7 +67,6 @@ QImage RenderPageForPrint(const CoverPage& page, const PrintRender& plan, int dp
         return {};
     QImage image(m.width, m.height, QImage::Format_RGB32);
     if (image.isNull()) return {};
-    DeviceContext dc(image, dpi, dpi);
     PageScene scene;
     scene.page = &page;
     scene.zoom = 1 << std::min<int>(plan.printScaleExponent, 24);
@@ -74,6 +74,11 @@ QImage RenderPageForPrint(const CoverPage& page, const PrintRender& plan, int dp
     scene.layout = PageLayout::Compute({}, m, true);
     scene.hideSelection = true;
     scene.printMode = true;
-    PageRenderer::Paint(dc, scene);
+    if (painter) {
+        painter->Paint(image, scene, dpi);
+    } else {
+        DeviceContext dc(image, dpi, dpi);
+        PageRenderer::Paint(dc, scene);
+    }
     return image;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class BandPainter;
 class CoverPage;
 struct CoverPageFields;
 
@@ -29,5 +30,7 @@ PrintRender ComputePrintRender(const CoverPageFields& page, int dpiX, int dpiY);
 
 // The page as the print job renders it: a bitmap of the plan's print sizes at the plan's
 // scale, white paper outside the label, no selection, at dpi dots per inch. Null when the
-// bitmap cannot be made (a page without size, or memory).
-QImage RenderPageForPrint(const CoverPage& page, const PrintRender& plan, int dpi);
+// bitmap cannot be made (a page without size, or memory). With a painter the bitmap is
+// painted in bands on its threads (the same pixels).
+QImage RenderPageForPrint(const CoverPage& page, const PrintRender& plan, int dpi,
+                          BandPainter* painter = nullptr);

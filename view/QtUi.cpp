@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -84,4 +86,26 @@ std::optional<QString> QtUi::ChooseFolder(const QString& caption) {
     const QString dir = QFileDialog::getExistingDirectory(Parent(), caption);
     if (dir.isEmpty()) return std::nullopt;
     return dir;
+}
+
+std::optional<ui::PrinterChoice> QtUi::ChoosePrinter(const ui::PrinterChoice& initial) {
+    QPrinter printer;
+    if (!initial.printerName.isEmpty()) printer.setPrinterName(initial.printerName);
+    if (initial.printToFile) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(initial.outputFile);
+    }
+    printer.setCopyCount(std::max(1, initial.copies));
+    QPrintDialog dialog(&printer, Parent());
+    // One page per sheet: there is no range to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    return ui::PrinterChoice{printer.printerName(), toFile,
+                             toFile ? printer.outputFileName() : QString(), printer.copyCount()};
+}
+
+int QtUi::RunDialog(const ui::ModalDialog& dialog) {
+    return dialog.run ? dialog.run() : 0;
 }

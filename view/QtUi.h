@@ -19,6 +19,8 @@ public:
     std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color,
                                              const QString& sampleText) override;
     std::optional<QString> ChooseFolder(const QString& caption) override;
+    std::optional<ui::PrinterChoice> ChoosePrinter(const ui::PrinterChoice& initial) override;
+    int RunDialog(const ui::ModalDialog& dialog) override;
 
 private:
     QWidget* Parent() const;

@@ -15,6 +15,7 @@
 #include "model/TrackListItem.h"
 #include "printing/NewLabelDialog.h"
 #include "printing/PaperTypeBar.h"
+#include "printing/core/PrintJob.h"
 #include "tests/common/ScriptedUi.h"
 #include "tests/common/TestSupport.h"
 #include "tracks/CTracksDialog.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -412,4 +414,33 @@ TEST(Program, EditTracksOpensTheTracksDialogOnThePagesListingAndOnlyOkWritesIt) 
     EXPECT_EQ(p.Editor().TrackList()->GetTrackField(0, TrackTitle), "Opening");
     EXPECT_EQ(p.Editor().TrackList()->Data().hasTrackText, 1);
     EXPECT_TRUE(p.Manager().Document()->IsModified());
+}
+
+TEST(Program, PrintRunsThePrintDialogThenTheTickedSheetsIntoAFile) {
+    Program p;
+    ASSERT_TRUE(p.Enabled(cmd::Print));
+    ASSERT_NE(p.Frame().Printing(), nullptr);
+    p.Frame().Printing()->SetSelections({true, false, false, false}); // the disc only
+    MakePageCurrent(p.Editor(), 2);
+    const QString pdf = p.Path("disc.pdf");
+    {
+        // Cancelled in the Print dialog: nothing more is asked.
+        ScriptedUi ui;
+        ui.AnswerDialog(QDialog::Rejected);
+        p.Frame().Action(cmd::Print)->trigger();
+        EXPECT_EQ(ui.Calls().size(), 1u);
+    }
+    {
+        ScriptedUi ui;
+        ui.AnswerDialog(QDialog::Accepted);
+        ui.AnswerPrinter(ui::PrinterChoice{QString(), true, pdf, 1});
+        ui.AnswerSaveFile(pdf);
+        p.Frame().Action(cmd::Print)->trigger();
+        EXPECT_EQ(ui.Summary()[0].substr(0, 12), "dialog|Print");
+    }
+    ASSERT_EQ(p.Frame().Printing()->Sheets().size(), 1u);
+    EXPECT_TRUE(p.Frame().Printing()->Sheets()[0].printed);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(p.Editor().Page()->coverSide, FrontCover); // the page shown before
+    EXPECT_TRUE(p.Frame().isEnabled());
 }

@@ -475,3 +475,67 @@ TEST(CliRender, BadCommandLinesAndDamagedFiles) {
         EXPECT_FALSE(QFile::exists(png));
     }
 }
+
+TEST(CliExportPdf, PrintsEverySheetAndSaysWhereEachLabelWent) {
+    // Stock with its paper: A4, portrait.
+    const QString stock = testsupport::DataPath(QStringLiteral("catalogue/print.ani"));
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("cd.vlm"));
+    ASSERT_EQ(RunCli({QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label,
+                      QStringLiteral("--catalogue"), stock})
+                  .status,
+              0);
+    const QString pdf = dir.filePath(QStringLiteral("cd.pdf"));
+    const Result r = RunCli({QStringLiteral("export-pdf"), label, pdf, QStringLiteral("--dpi"),
+                             QStringLiteral("150"), QStringLiteral("--catalogue"), stock});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile(pdf).open(QIODevice::ReadOnly));
+    const QJsonArray sheets = r.json()[QStringLiteral("sheets")].toArray();
+    ASSERT_EQ(sheets.size(), 2); // the covers share their sheet; the disc has its own
+    const QJsonObject covers = sheets[0].toObject();
+    EXPECT_EQ(covers[QStringLiteral("templateId")].toInt(), 2);
+    EXPECT_EQ(covers[QStringLiteral("paperSize")].toInt(), 9);
+    EXPECT_EQ(covers[QStringLiteral("orientation")].toInt(), 1);
+    const QJsonArray placed = covers[QStringLiteral("labels")].toArray();
+    ASSERT_EQ(placed.size(), 2);
+    EXPECT_EQ(placed[0].toObject()[QStringLiteral("page")].toInt(), 1);
+    EXPECT_EQ(placed[1].toObject()[QStringLiteral("page")].toInt(), 2);
+    EXPECT_DOUBLE_EQ(placed[1].toObject()[QStringLiteral("width")].toDouble(), 120.65);
+    const QJsonObject disc = sheets[1].toObject()[QStringLiteral("labels")].toArray()[0].toObject();
+    EXPECT_EQ(disc[QStringLiteral("page")].toInt(), 0);
+    EXPECT_EQ(sheets[1].toObject()[QStringLiteral("templateId")].toInt(), 1);
+}
+
+TEST(CliExportPdf, BadCommandLinesAndFilesWriteNothing) {
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("cd.vlm"));
+    ASSERT_EQ(RunCli(WithCatalogue(
+                         {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label}))
+                  .status,
+              0);
+    const QString cut = dir.filePath(QStringLiteral("cut.vlm"));
+    testsupport::WriteAll(cut, testsupport::ReadAll(label).left(200));
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const QString e = QStringLiteral("export-pdf");
+    const struct {
+        QStringList args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{e, label}, 2, "export-pdf needs"},
+        {{e, label, pdf, QStringLiteral("--dpi"), QStringLiteral("10")}, 2, "bad resolution"},
+        {{e, label, pdf, QStringLiteral("--dpi"), QStringLiteral("9999")}, 2, "bad resolution"},
+        {{e, label, pdf, QStringLiteral("--zoom"), QStringLiteral("2")}, 2, "only for render"},
+        {WithCatalogue({e, cut, pdf}), 1, kOpenError},
+        {WithCatalogue({e, label, dir.filePath(QStringLiteral("no/such/folder.pdf"))}), 1,
+         "cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result res = RunCli(c.args);
+        EXPECT_EQ(res.status, c.status);
+        EXPECT_TRUE(res.out.isEmpty());
+        EXPECT_TRUE(res.err.contains(c.message)) << res.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}

@@ -12,6 +12,8 @@ const char* KindName(ScriptedUi::Kind kind) {
     case ScriptedUi::Kind::Color: return "color";
     case ScriptedUi::Kind::Font: return "font";
     case ScriptedUi::Kind::Folder: return "folder";
+    case ScriptedUi::Kind::Printer: return "printer";
+    case ScriptedUi::Kind::Dialog: return "dialog";
     }
     return "?";
 }
@@ -89,6 +91,22 @@ ScriptedUi& ScriptedUi::AnswerFolder(std::optional<QString> path) {
     Queued q;
     q.kind = Kind::Folder;
     q.path = path.value_or(QString());
+    queue_.push_back(q);
+    return *this;
+}
+
+ScriptedUi& ScriptedUi::AnswerPrinter(std::optional<ui::PrinterChoice> choice) {
+    Queued q;
+    q.kind = Kind::Printer;
+    q.printer = std::move(choice);
+    queue_.push_back(q);
+    return *this;
+}
+
+ScriptedUi& ScriptedUi::AnswerDialog(int result) {
+    Queued q;
+    q.kind = Kind::Dialog;
+    q.result = result;
     queue_.push_back(q);
     return *this;
 }
@@ -176,6 +194,23 @@ std::optional<QString> ScriptedUi::ChooseFolder(const QString& caption) {
     const auto q = Take(call);
     if (!q || q->path.isEmpty()) return std::nullopt;
     return q->path;
+}
+
+std::optional<ui::PrinterChoice> ScriptedUi::ChoosePrinter(const ui::PrinterChoice& initial) {
+    Call call;
+    call.kind = Kind::Printer;
+    call.printer = initial;
+    const auto q = Take(call);
+    return q ? q->printer : std::nullopt;
+}
+
+int ScriptedUi::RunDialog(const ui::ModalDialog& dialog) {
+    Call call;
+    call.kind = Kind::Dialog;
+    call.caption = dialog.caption;
+    call.text = dialog.text;
+    const auto q = Take(call);
+    return q ? q->result : 0;
 }
 
 } // namespace testsupport

@@ -14,7 +14,7 @@ namespace testsupport {
 
 class ScriptedUi : public ui::Ui {
 public:
-    enum class Kind { Message, OpenFile, SaveFile, Color, Font, Folder };
+    enum class Kind { Message, OpenFile, SaveFile, Color, Font, Folder, Printer, Dialog };
 
     struct Call {
         Kind kind = Kind::Message;
@@ -22,10 +22,11 @@ public:
         QString text; // message text; unused for dialogs
         ui::Icon icon = ui::Icon::None;
         ui::Buttons buttons = ui::Buttons::Ok;
-        ui::FileDialog dialog; // file dialogs only
-        COLORREF color = 0;    // colour and font dialogs: the colour they open with
-        LogFont font;          // font dialog: the font it opens with
-        QString sampleText;    // font dialog: the user's text for its sample
+        ui::FileDialog dialog;     // file dialogs only
+        COLORREF color = 0;        // colour and font dialogs: the colour they open with
+        LogFont font;              // font dialog: the font it opens with
+        QString sampleText;        // font dialog: the user's text for its sample
+        ui::PrinterChoice printer; // printer dialog: what it opens with
     };
 
     ScriptedUi();
@@ -42,6 +43,10 @@ public:
     ScriptedUi& AnswerFont(std::optional<ui::FontChoice> choice);
     // Queue the answer to the next folder browser; nothing cancels it.
     ScriptedUi& AnswerFolder(std::optional<QString> path);
+    // Queue the answer to the next printer dialog (nothing cancels it), or the result of the
+    // next of the program's own dialogs (which is not run; its caption and text are kept).
+    ScriptedUi& AnswerPrinter(std::optional<ui::PrinterChoice> choice);
+    ScriptedUi& AnswerDialog(int result);
 
     const std::vector<Call>& Calls() const { return calls_; }
     // The calls as "kind|caption|icon|buttons" lines, for compact expectations.
@@ -56,6 +61,8 @@ public:
     std::optional<ui::FontChoice> ChooseFont(const LogFont& font, COLORREF color,
                                              const QString& sampleText) override;
     std::optional<QString> ChooseFolder(const QString& caption) override;
+    std::optional<ui::PrinterChoice> ChoosePrinter(const ui::PrinterChoice& initial) override;
+    int RunDialog(const ui::ModalDialog& dialog) override;
 
 private:
     struct Queued {
@@ -64,6 +71,8 @@ private:
         QString path; // the file and folder dialogs' answer; empty when they are cancelled
         std::optional<COLORREF> color;
         std::optional<ui::FontChoice> font;
+        std::optional<ui::PrinterChoice> printer;
+        int result = 0;
     };
     // The queued answer for a call of this kind, or nothing (after failing the test).
     std::optional<Queued> Take(const Call& call);
