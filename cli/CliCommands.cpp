@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliOptions.h"
 #include "cli/CliTracks.h"
 #include "cli/GalleryCommands.h"
 
@@ -90,11 +91,7 @@ struct Options {
 // Splits arguments into positionals and options with a value ("--name VALUE" or
 // "--name=VALUE"). Returns an error text on a malformed command line.
 QString ParseOptions(const QStringList& args, Options& opts) {
-    const struct {
-        const char* name;
-        std::optional<QString> Options::*field;
-        const char* needs;
-    } valued[] = {
+    static constexpr ValuedOption<Options> kValued[] = {
         {"--catalogue", &Options::catalogue, "a file name"},
         {"-o", &Options::output, "a file name"},
         {"--format", &Options::format, "a format code"},
@@ -105,33 +102,8 @@ QString ParseOptions(const QStringList& args, Options& opts) {
         {"--height", &Options::height, "a height in pixels"},
         {"--dpi", &Options::dpi, "a resolution"},
     };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        bool matched = false;
-        for (const auto& v : valued) {
-            const QLatin1String name(v.name);
-            if (a == name) {
-                if (i + 1 >= args.size())
-                    return QStringLiteral("%1 needs %2").arg(name, QLatin1String(v.needs));
-                opts.*(v.field) = args[++i];
-                matched = true;
-            } else if (a.startsWith(QString(name) + QLatin1Char('='))) {
-                opts.*(v.field) = a.mid(name.size() + 1);
-                matched = true;
-            }
-            if (matched) break;
-        }
-        if (matched) continue;
-        if (a == QLatin1String("--print")) {
-            opts.print = true;
-            continue;
-        }
-        if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return QStringLiteral("unknown option: %1").arg(a);
-        }
-        opts.positional << a;
-    }
-    return {};
+    static constexpr FlagOption<Options> kFlags[] = {{"--print", &Options::print}};
+    return cli::ParseOptions<Options>(args, kValued, kFlags, opts);
 }
 
 // The options a command does not take are errors, not silently ignored.

@@ -1,6 +1,7 @@
 #include "cli/GalleryCommands.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
 #include "gallery/Gallery.h"
 #include "gallery/GalleryFolders.h"
 #include "gallery/GalleryListing.h"
@@ -28,34 +29,11 @@ struct GalleryOptions {
 
 // "--name VALUE" or "--name=VALUE" for the three options; an error text otherwise.
 QString ParseGalleryOptions(const QStringList& args, GalleryOptions& opts) {
-    const struct {
-        const char* name;
-        std::optional<QString> GalleryOptions::*field;
-        const char* needs;
-    } valued[] = {{"--config", &GalleryOptions::config, "a folder"},
-                  {"--clipart", &GalleryOptions::clipart, "a folder"},
-                  {"--view", &GalleryOptions::view, "a view mode"}};
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        bool matched = false;
-        for (const auto& v : valued) {
-            const QLatin1String name(v.name);
-            if (a == name) {
-                if (i + 1 >= args.size())
-                    return QStringLiteral("%1 needs %2").arg(name, QLatin1String(v.needs));
-                opts.*(v.field) = args[++i];
-                matched = true;
-            } else if (a.startsWith(QString(name) + u'=')) {
-                opts.*(v.field) = a.mid(name.size() + 1);
-                matched = true;
-            }
-            if (matched) break;
-        }
-        if (matched) continue;
-        if (a.startsWith(u'-') && a.size() > 1) return QStringLiteral("unknown option: %1").arg(a);
-        opts.positional << a;
-    }
-    return {};
+    static constexpr ValuedOption<GalleryOptions> kValued[] = {
+        {"--config", &GalleryOptions::config, "a folder"},
+        {"--clipart", &GalleryOptions::clipart, "a folder"},
+        {"--view", &GalleryOptions::view, "a view mode"}};
+    return ParseOptions<GalleryOptions>(args, kValued, {}, opts);
 }
 
 // A folder named on the command line must be one.

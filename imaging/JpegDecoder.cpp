@@ -82,6 +82,17 @@ bool ReadRows(j_decompress_ptr cinfo, std::uint8_t* base, std::size_t stride) {
     return true;
 }
 
+// Routes the library's errors and warnings to st.err, which starts out clear. The caller
+// still has to setjmp on st.err.jump itself: the jump must land in a frame that is live.
+void InstallErrorHandling(JpegState& st) {
+    st.cinfo.err = jpeg_std_error(&st.err.pub);
+    st.err.pub.error_exit = OnError;
+    st.err.pub.emit_message = OnMessage;
+    st.err.pub.output_message = OnOutput;
+    st.err.started = false;
+    st.err.message[0] = '\0';
+}
+
 int Mul255(int a, int b) {
     return (a * b + 127) / 255;
 }
@@ -91,12 +102,7 @@ int Mul255(int a, int b) {
 bool DecodeInto(JpegState& st, const std::uint8_t* data, std::size_t size, int eighths,
                 Picture& pic) {
     j_decompress_ptr cinfo = &st.cinfo;
-    cinfo->err = jpeg_std_error(&st.err.pub);
-    st.err.pub.error_exit = OnError;
-    st.err.pub.emit_message = OnMessage;
-    st.err.pub.output_message = OnOutput;
-    st.err.started = false;
-    st.err.message[0] = '\0';
+    InstallErrorHandling(st);
     if (setjmp(st.err.jump)) return false;
 
     jpeg_create_decompress(cinfo);
@@ -202,12 +208,7 @@ Failure JpegFailure(const JpegState& st) {
 // library runs: errors long-jump back to the setjmp below past library frames only.
 Result<PictureSize> ReadHeader(JpegState& st, const std::uint8_t* data, std::size_t size) {
     j_decompress_ptr cinfo = &st.cinfo;
-    cinfo->err = jpeg_std_error(&st.err.pub);
-    st.err.pub.error_exit = OnError;
-    st.err.pub.emit_message = OnMessage;
-    st.err.pub.output_message = OnOutput;
-    st.err.started = false;
-    st.err.message[0] = '\0';
+    InstallErrorHandling(st);
     if (setjmp(st.err.jump)) return JpegFailure(st);
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));

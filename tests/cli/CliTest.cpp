@@ -12,26 +12,10 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
+using Result = testsupport::ProcessRun;
 
 Result RunCli(const QStringList& args, bool desktopSession = true) {
-    QProcess p;
-    if (!desktopSession) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("DISPLAY"));
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral(VM_CLI_PATH), args);
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return testsupport::RunProcess(QStringLiteral(VM_CLI_PATH), args, desktopSession);
 }
 
 const QString kFixture = testsupport::DataPath(QStringLiteral("catalogue/defaults.ani"));
@@ -41,7 +25,7 @@ const QString kFixture = testsupport::DataPath(QStringLiteral("catalogue/default
 TEST(Cli, TemplatesListsTheCatalogueInOrder) {
     const Result r = RunCli({QStringLiteral("templates"), QStringLiteral("--catalogue"), kFixture});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    const QJsonArray list = r.json()[QStringLiteral("templates")].toArray();
+    const QJsonArray list = r.Json()[QStringLiteral("templates")].toArray();
     ASSERT_EQ(list.size(), 7);
     const QJsonObject cd = list[1].toObject();
     EXPECT_EQ(cd[QStringLiteral("id")].toInt(), 2);
@@ -55,7 +39,7 @@ TEST(Cli, NewStandardCdHasDiscBackAndFrontWithTheirDesignSizes) {
     const Result r = RunCli(
         {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("--catalogue=") + kFixture});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    const QJsonArray pages = r.json()[QStringLiteral("pages")].toArray();
+    const QJsonArray pages = r.Json()[QStringLiteral("pages")].toArray();
     ASSERT_EQ(pages.size(), 3);
     struct Expect {
         int side, templateId, width, height;
@@ -97,7 +81,7 @@ TEST(Cli, NewUsesTheShippedCatalogueByDefaultWithoutADisplay) {
     const Result r = RunCli({QStringLiteral("new"), QStringLiteral("2")}, false);
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString(); // stderr is for errors only
-    const QJsonArray pages = r.json()[QStringLiteral("pages")].toArray();
+    const QJsonArray pages = r.Json()[QStringLiteral("pages")].toArray();
     ASSERT_EQ(pages.size(), 2);
     const QJsonObject wrap = pages[1].toObject()[QStringLiteral("design")].toObject();
     EXPECT_EQ(wrap[QStringLiteral("width")].toInt(), 480);
@@ -183,7 +167,7 @@ TEST(CliPicture, ReportsTheSizeAndWritesWhatDrawingShowsOnWhite) {
     const Result r = RunCli({QStringLiteral("picture"), picture, QStringLiteral("--png"), out});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
-    const QJsonObject json = r.json();
+    const QJsonObject json = r.Json();
     EXPECT_EQ(json[QStringLiteral("valid")].toBool(), true);
     EXPECT_EQ(json[QStringLiteral("width")].toInt(), 3);
     EXPECT_EQ(json[QStringLiteral("height")].toInt(), 2);
@@ -207,8 +191,8 @@ TEST(CliPicture, FormatAndRotateOptions) {
         RunCli({QStringLiteral("picture"), picture, QStringLiteral("--format=3"),
                 QStringLiteral("--rotate"), QStringLiteral("-90"), QStringLiteral("--png"), out});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.json()[QStringLiteral("width")].toInt(), 2);
-    EXPECT_EQ(r.json()[QStringLiteral("height")].toInt(), 3);
+    EXPECT_EQ(r.Json()[QStringLiteral("width")].toInt(), 2);
+    EXPECT_EQ(r.Json()[QStringLiteral("height")].toInt(), 3);
     const QImage drawn(out);
     ASSERT_EQ(drawn.size(), QSize(2, 3));
     EXPECT_EQ(drawn.pixel(0, 2) | 0xff000000u, qRgb(255, 0, 0)); // top-left went to bottom-left
@@ -222,9 +206,9 @@ TEST(CliPicture, SomethingElseIsNotAPicture) {
     for (const QString& path : {text, dir.filePath(QStringLiteral("missing.png"))}) {
         const Result r = RunCli({QStringLiteral("picture"), path, QStringLiteral("--png"), out});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.json()[QStringLiteral("valid")].toBool(), false);
-        EXPECT_EQ(r.json()[QStringLiteral("width")].toInt(), 0);
-        EXPECT_FALSE(r.json()[QStringLiteral("error")].toString().isEmpty());
+        EXPECT_EQ(r.Json()[QStringLiteral("valid")].toBool(), false);
+        EXPECT_EQ(r.Json()[QStringLiteral("width")].toInt(), 0);
+        EXPECT_FALSE(r.Json()[QStringLiteral("error")].toString().isEmpty());
         EXPECT_EQ(r.err.count(QByteArrayLiteral("\n")), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("not a picture"));
         EXPECT_FALSE(QFile::exists(out));
@@ -274,6 +258,16 @@ QString Legacy(const char* name) {
 
 const char* const kOpenError = "File open error. File does not appear to be a valid label file.";
 
+// Saves a new standard CD project as label and its first 200 bytes as cut; whether the
+// batch tool saved it.
+bool SaveNewProjectAndACutCopy(const QString& label, const QString& cut) {
+    const QStringList args = {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"),
+                              label};
+    if (RunCli(WithCatalogue(args)).status != 0) return false;
+    testsupport::WriteAll(cut, testsupport::ReadAll(label).left(200));
+    return true;
+}
+
 } // namespace
 
 TEST(CliLabelFiles, NewWritesTheProjectThatInfoReadsBack) {
@@ -287,8 +281,8 @@ TEST(CliLabelFiles, NewWritesTheProjectThatInfoReadsBack) {
     EXPECT_EQ(QFile(out).size(), 4 + 2 * 140);
     const Result info = RunCli(WithCatalogue({QStringLiteral("info"), out}));
     ASSERT_EQ(info.status, 0) << info.err.toStdString();
-    EXPECT_EQ(info.json(), made.json());
-    EXPECT_EQ(info.json()[QStringLiteral("pages")].toArray().size(), 2);
+    EXPECT_EQ(info.Json(), made.Json());
+    EXPECT_EQ(info.Json()[QStringLiteral("pages")].toArray().size(), 2);
 }
 
 TEST(CliLabelFiles, ConvertTurnsAnOlderFileIntoOneThatOpens) {
@@ -298,19 +292,19 @@ TEST(CliLabelFiles, ConvertTurnsAnOlderFileIntoOneThatOpens) {
         RunCli(WithCatalogue({QStringLiteral("convert"), Legacy("standard-cd.legacy"), out}));
     ASSERT_EQ(converted.status, 0) << converted.err.toStdString();
     EXPECT_TRUE(converted.err.isEmpty());
-    const QJsonArray pages = converted.json()[QStringLiteral("pages")].toArray();
+    const QJsonArray pages = converted.Json()[QStringLiteral("pages")].toArray();
     ASSERT_EQ(pages.size(), 3);
     const QJsonArray back = pages[1].toObject()[QStringLiteral("items")].toArray();
     EXPECT_GE(back.size(), 5); // picture, title, two spine texts, listing
     EXPECT_EQ(pages[1].toObject()[QStringLiteral("spineTextsCreated")].toInt(), 1);
-    EXPECT_EQ(RunCli(WithCatalogue({QStringLiteral("info"), out})).json(), converted.json());
+    EXPECT_EQ(RunCli(WithCatalogue({QStringLiteral("info"), out})).Json(), converted.Json());
 
     // A current file is read and written again unchanged.
     const QString again = dir.filePath(QStringLiteral("again.vlm"));
     const Result rewritten = RunCli(WithCatalogue({QStringLiteral("convert"), out, again}));
     ASSERT_EQ(rewritten.status, 0) << rewritten.err.toStdString();
     EXPECT_EQ(testsupport::ReadAll(again), testsupport::ReadAll(out));
-    EXPECT_EQ(rewritten.json(), converted.json());
+    EXPECT_EQ(rewritten.Json(), converted.Json());
 
     // info does not take an older file for a label.
     const Result older = RunCli({QStringLiteral("info"), Legacy("dvd.legacy")});
@@ -364,7 +358,7 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
                   .status,
               0);
     const QJsonObject back = RunCli(WithCatalogue({QStringLiteral("info"), label}))
-                                 .json()[QStringLiteral("pages")]
+                                 .Json()[QStringLiteral("pages")]
                                  .toArray()[1]
                                  .toObject()[QStringLiteral("design")]
                                  .toObject();
@@ -397,11 +391,11 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         const QImage img(png);
         EXPECT_EQ(img.size(), c.size);
-        EXPECT_EQ(r.json()[QStringLiteral("width")].toInt(), c.size.width());
-        EXPECT_EQ(r.json()[QStringLiteral("height")].toInt(), c.size.height());
-        EXPECT_EQ(r.json()[QStringLiteral("zoom")].toInt(), c.zoom);
-        EXPECT_EQ(r.json()[QStringLiteral("coverSide")].toInt(), 1);
-        EXPECT_FALSE(r.json().contains(QStringLiteral("printScaleExponent")));
+        EXPECT_EQ(r.Json()[QStringLiteral("width")].toInt(), c.size.width());
+        EXPECT_EQ(r.Json()[QStringLiteral("height")].toInt(), c.size.height());
+        EXPECT_EQ(r.Json()[QStringLiteral("zoom")].toInt(), c.zoom);
+        EXPECT_EQ(r.Json()[QStringLiteral("coverSide")].toInt(), 1);
+        EXPECT_FALSE(r.Json().contains(QStringLiteral("printScaleExponent")));
     }
     // At zoom 32 the window shows the page's top-left corner: white paper inside the border.
     EXPECT_EQ(QImage(png).pixel(0, 0), qRgb(0, 0, 0));
@@ -419,9 +413,9 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
     const QImage disc(png);
     // 120 mm at 600 dpi is 2835 pixels; the 442-unit disc doubles twice, since a third
     // doubling (3536 pixels square) would pass the 40,000,000-byte cap.
-    EXPECT_EQ(printed.json()[QStringLiteral("printScaleExponent")].toInt(), 2);
-    EXPECT_EQ(printed.json()[QStringLiteral("zoom")].toInt(), 4);
-    EXPECT_EQ(disc.width(), printed.json()[QStringLiteral("width")].toInt());
+    EXPECT_EQ(printed.Json()[QStringLiteral("printScaleExponent")].toInt(), 2);
+    EXPECT_EQ(printed.Json()[QStringLiteral("zoom")].toInt(), 4);
+    EXPECT_EQ(disc.width(), printed.Json()[QStringLiteral("width")].toInt());
     EXPECT_EQ(disc.pixel(1, 1), qRgb(255, 255, 255));
     EXPECT_EQ(disc.pixel(disc.width() / 2, disc.height() / 2), qRgb(255, 255, 255));
 }
@@ -429,12 +423,8 @@ TEST(CliRender, WritesThePageAsTheViewPaintsIt) {
 TEST(CliRender, BadCommandLinesAndDamagedFiles) {
     QTemporaryDir dir;
     const QString label = dir.filePath(QStringLiteral("cd.vlm"));
-    ASSERT_EQ(RunCli(WithCatalogue(
-                         {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label}))
-                  .status,
-              0);
     const QString cut = dir.filePath(QStringLiteral("cut.vlm"));
-    testsupport::WriteAll(cut, testsupport::ReadAll(label).left(200));
+    ASSERT_TRUE(SaveNewProjectAndACutCopy(label, cut));
     const QString png = dir.filePath(QStringLiteral("out.png"));
     const QString r = QStringLiteral("render");
     const struct {
@@ -490,7 +480,7 @@ TEST(CliExportPdf, PrintsEverySheetAndSaysWhereEachLabelWent) {
                              QStringLiteral("150"), QStringLiteral("--catalogue"), stock});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile(pdf).open(QIODevice::ReadOnly));
-    const QJsonArray sheets = r.json()[QStringLiteral("sheets")].toArray();
+    const QJsonArray sheets = r.Json()[QStringLiteral("sheets")].toArray();
     ASSERT_EQ(sheets.size(), 2); // the covers share their sheet; the disc has its own
     const QJsonObject covers = sheets[0].toObject();
     EXPECT_EQ(covers[QStringLiteral("templateId")].toInt(), 2);
@@ -509,12 +499,8 @@ TEST(CliExportPdf, PrintsEverySheetAndSaysWhereEachLabelWent) {
 TEST(CliExportPdf, BadCommandLinesAndFilesWriteNothing) {
     QTemporaryDir dir;
     const QString label = dir.filePath(QStringLiteral("cd.vlm"));
-    ASSERT_EQ(RunCli(WithCatalogue(
-                         {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label}))
-                  .status,
-              0);
     const QString cut = dir.filePath(QStringLiteral("cut.vlm"));
-    testsupport::WriteAll(cut, testsupport::ReadAll(label).left(200));
+    ASSERT_TRUE(SaveNewProjectAndACutCopy(label, cut));
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     const QString e = QStringLiteral("export-pdf");
     const struct {

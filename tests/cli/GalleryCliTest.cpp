@@ -7,25 +7,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
+using CliRun = testsupport::ProcessRun;
 
 CliRun Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VM_CLI_PATH), args);
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return testsupport::RunProcess(QStringLiteral(VM_CLI_PATH), args);
 }
 
 void Touch(const QString& path, const QByteArray& bytes = "x") {
@@ -68,7 +58,7 @@ TEST(GalleryCli, ListsTheFoldersWithTheirNamesAndThePicturesOfAViewMode) {
     GalleryTree t;
     const CliRun all = Cli(t.Args());
     ASSERT_EQ(all.status, 0) << all.err.toStdString();
-    const QJsonArray folders = all.json()["folders"].toArray();
+    const QJsonArray folders = all.Json()["folders"].toArray();
     ASSERT_EQ(folders.size(), 3);
     const struct {
         QString stored, name;
@@ -80,7 +70,7 @@ TEST(GalleryCli, ListsTheFoldersWithTheirNamesAndThePicturesOfAViewMode) {
         EXPECT_EQ(folders[i].toObject()["name"].toString(), expected[i].name);
     }
     EXPECT_EQ(
-        Strings(all.json()["pictures"].toArray()),
+        Strings(all.Json()["pictures"].toArray()),
         QStringList({t.pics + "/art.bmp", t.pics + "/photo.JPEG", t.clipart + "/Animals/cat.png",
                      t.clipart + "/Music/note.png", t.clipart + "/Music/drum.gif"}));
 
@@ -94,7 +84,7 @@ TEST(GalleryCli, ListsTheFoldersWithTheirNamesAndThePicturesOfAViewMode) {
     for (const auto& v : views) {
         const CliRun r = Cli(t.Args(v.view));
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
-        EXPECT_EQ(Strings(r.json()["pictures"].toArray()), v.pictures) << v.view;
+        EXPECT_EQ(Strings(r.Json()["pictures"].toArray()), v.pictures) << v.view;
     }
 }
 

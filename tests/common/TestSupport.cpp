@@ -1,6 +1,8 @@
 #include "tests/common/TestSupport.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -22,6 +24,13 @@ LogFont ArialFont(std::int32_t height, bool italic) {
     f.lfPitchAndFamily = FF_SWISS;
     f.SetFaceName("Arial");
     return f;
+}
+
+std::vector<QString> Strings(std::initializer_list<const char*> texts) {
+    std::vector<QString> out;
+    for (const char* t : texts)
+        out.push_back(QString::fromUtf8(t));
+    return out;
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -49,6 +58,25 @@ bool WithFileSizeLimit(long maxBytes, const std::function<void()>& action) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     return true;
+}
+
+QJsonObject ProcessRun::Json() const {
+    return QJsonDocument::fromJson(out).object();
+}
+
+ProcessRun RunProcess(const QString& program, const QStringList& args, bool desktopSession) {
+    QProcess p;
+    if (!desktopSession) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        p.setProcessEnvironment(env);
+    }
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
 }
 
 } // namespace testsupport

@@ -25,14 +25,6 @@ namespace {
 
 constexpr QRgb kPureBlue = 0xff0000ffu;
 
-LogFont Font(const char* face, int height, int weight = FW_NORMAL) {
-    LogFont f;
-    f.lfHeight = height;
-    f.lfWeight = weight;
-    f.SetFaceName(face);
-    return f;
-}
-
 // Clicks a row of a list as the user does; false when the list has no such row.
 bool ClickRow(QListWidget* list, const QString& text) {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);

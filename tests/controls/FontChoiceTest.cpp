@@ -15,14 +15,6 @@ using namespace fontfixtures;
 
 namespace {
 
-LogFont Font(const char* face, int height, int weight = FW_NORMAL) {
-    LogFont f;
-    f.lfHeight = height;
-    f.lfWeight = weight;
-    f.SetFaceName(face);
-    return f;
-}
-
 std::vector<QString> Names(const std::vector<xfont::FontStyle>& styles) {
     std::vector<QString> names;
     for (const xfont::FontStyle& s : styles)

@@ -26,4 +26,12 @@ bool HasColor(const QImage& image, QRgb color) {
     return !controlfixtures::BoxOf(image, color).isEmpty();
 }
 
+LogFont Font(const char* face, int height, int weight) {
+    LogFont f;
+    f.lfHeight = height;
+    f.lfWeight = weight;
+    f.SetFaceName(face);
+    return f;
+}
+
 } // namespace fontfixtures

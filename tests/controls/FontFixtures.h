@@ -3,6 +3,7 @@
 // tests skip, saying which face is missing, rather than assert on another machine's fonts),
 // and where a drawing has ink.
 #include "controls/FontFaces.h"
+#include "platform/LogFont.h"
 
 #include <QImage>
 #include <QRect>
@@ -21,5 +22,8 @@ std::optional<std::string> Missing(std::initializer_list<const char*> faces);
 // Bounding box of the pixels that are not background.
 QRect InkBox(const QImage& image, QRgb background);
 bool HasColor(const QImage& image, QRgb color);
+
+// A font record of face at height (the negative pixel height items store) and weight.
+LogFont Font(const char* face, int height, int weight = FW_NORMAL);
 
 } // namespace fontfixtures

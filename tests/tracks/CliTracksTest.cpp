@@ -1,11 +1,11 @@
 // The batch tool's track import commands, run as a separate process the way scripts use it.
+#include "tests/common/TestSupport.h"
 #include "tests/tracks/Mp3Fixtures.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,11 +13,7 @@ using namespace mp3fixtures;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QString err;
-    QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
+struct CliRun : testsupport::ProcessRun {
     // The rows as "number|title|artist|album|length" lines.
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;
@@ -33,11 +29,8 @@ struct CliRun {
 };
 
 CliRun Cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VM_CLI_PATH), QStringList{QStringLiteral("tracks")} + args);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+    return {testsupport::RunProcess(QStringLiteral(VM_CLI_PATH),
+                                    QStringList{QStringLiteral("tracks")} + args)};
 }
 
 class CliTracks : public ::testing::Test {
@@ -84,7 +77,7 @@ TEST_F(CliTracks, PlaylistsWithoutEntriesAndFilesThatAreNoPlaylists) {
         const CliRun run = Cli({QStringLiteral("playlist"), Write(QLatin1String(c.name), c.bytes)});
         EXPECT_EQ(run.status, c.status) << c.name << run.err.toStdString();
         if (c.error) {
-            EXPECT_TRUE(run.err.contains(QLatin1String(c.error))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
             EXPECT_TRUE(run.out.isEmpty());
         } else {
             EXPECT_TRUE(run.Rows().empty()) << c.name;
@@ -118,8 +111,7 @@ TEST_F(CliTracks, AFolderGivesItsFilesInNameOrderWithTheirTagsNumbers) {
     // MP3 files only below it, and no --recursive: none found.
     const CliRun empty = Cli({QStringLiteral("folder"), Path(QStringLiteral("Empty"))});
     EXPECT_EQ(empty.status, 1);
-    EXPECT_TRUE(empty.err.contains(QStringLiteral("No Mp3 files found")))
-        << empty.err.toStdString();
+    EXPECT_TRUE(empty.err.contains("No Mp3 files found")) << empty.err.toStdString();
     EXPECT_TRUE(empty.out.isEmpty());
     EXPECT_EQ(Cli({QStringLiteral("folder"), Path(QStringLiteral("Nowhere"))}).status, 1);
 }

@@ -1,6 +1,7 @@
 // Folder scans: which files count, the order they come in, sub-folders, and the limits.
 #include "tracks/Mp3Folder.h"
 #include "platform/TextCodec.h"
+#include "tests/common/TestSupport.h"
 #include "tests/tracks/Mp3Fixtures.h"
 
 #include <QDir>
@@ -43,13 +44,6 @@ protected:
     QTemporaryDir root;
 };
 
-std::vector<QString> Strings(std::initializer_list<const char*> texts) {
-    std::vector<QString> out;
-    for (const char* t : texts)
-        out.push_back(QString::fromUtf8(t));
-    return out;
-}
-
 } // namespace
 
 TEST(Mp3Names, TheLastThreeCharactersDecideInAnyCase) {
@@ -60,11 +54,12 @@ TEST(Mp3Names, TheLastThreeCharactersDecideInAnyCase) {
 }
 
 TEST(Mp3Names, NamesSortWithoutCaseThenWithIt) {
-    std::vector<QString> names = Strings(
+    std::vector<QString> names = testsupport::Strings(
         {"b.mp3", "B.mp3", "a.mp3", "C.mp3", "_x.mp3", "A10.mp3", "a2.mp3", "Zed", "ábc.mp3"});
     std::sort(names.begin(), names.end(), mp3folder::NameLess);
-    EXPECT_EQ(names, Strings({"_x.mp3", "a.mp3", "A10.mp3", "a2.mp3", "B.mp3", "b.mp3", "C.mp3",
-                              "Zed", "ábc.mp3"})); // letters compare by their capitals' codes
+    EXPECT_EQ(names, testsupport::Strings({"_x.mp3", "a.mp3", "A10.mp3", "a2.mp3", "B.mp3", "b.mp3",
+                                           "C.mp3", "Zed",
+                                           "ábc.mp3"})); // letters compare by their capitals' codes
 }
 
 TEST_F(Mp3Folder, SubFolderFilesComeWhereTheirNameFalls) {
@@ -78,9 +73,9 @@ TEST_F(Mp3Folder, SubFolderFilesComeWhereTheirNameFalls) {
     Other(QStringLiteral("cover.jpg"));
     Other(QStringLiteral("aa/readme.txt"));
 
-    EXPECT_EQ(Scan(false), Strings({"A.MP3", "a.mp3", "b.mp3", "c.mp3"}));
-    EXPECT_EQ(Scan(true), Strings({"A.MP3", "a.mp3", "b.mp3", "Beta/deeper/two.mp3", "Beta/one.mp3",
-                                   "Beta/Zero.mp3", "c.mp3"}));
+    EXPECT_EQ(Scan(false), testsupport::Strings({"A.MP3", "a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_EQ(Scan(true), testsupport::Strings({"A.MP3", "a.mp3", "b.mp3", "Beta/deeper/two.mp3",
+                                                "Beta/one.mp3", "Beta/Zero.mp3", "c.mp3"}));
 
     const Result<std::vector<TrackEntry>> rows = mp3folder::Import(root.path(), true);
     ASSERT_TRUE(rows);
@@ -116,7 +111,7 @@ TEST_F(Mp3Folder, LinkedFoldersAreReadOnceAndLoopsEnd) {
     ASSERT_TRUE(QFile::link(root.path(), root.path() + QStringLiteral("/music/loop")));
     ASSERT_TRUE(
         QFile::link(root.path() + QStringLiteral("/music"), root.path() + QStringLiteral("/same")));
-    EXPECT_EQ(Scan(true), Strings({"music/a.mp3"}));
+    EXPECT_EQ(Scan(true), testsupport::Strings({"music/a.mp3"}));
     EXPECT_TRUE(mp3folder::HasMp3InSubfolders(root.path()));
 }
 

@@ -2,6 +2,7 @@
 // makes from real files.
 #include "tracks/Playlist.h"
 #include "platform/TextCodec.h"
+#include "tests/common/TestSupport.h"
 #include "tests/tracks/Mp3Fixtures.h"
 
 #include <QDir>
@@ -16,13 +17,6 @@ std::vector<QString> Paths(const char* bytes) {
     return playlist::Parse(QByteArrayView(bytes)).paths;
 }
 
-std::vector<QString> Strings(std::initializer_list<const char*> texts) {
-    std::vector<QString> out;
-    for (const char* t : texts)
-        out.push_back(QString::fromUtf8(t));
-    return out;
-}
-
 } // namespace
 
 TEST(Playlist, LinesEntriesAndExtendedInformation) {
@@ -30,25 +24,29 @@ TEST(Playlist, LinesEntriesAndExtendedInformation) {
         const char* bytes;
         std::vector<QString> paths;
     } cases[] = {
-        {"a.mp3\n\nsub\\b.mp3\n", Strings({"a.mp3", "sub\\b.mp3"})},
-        {"a.mp3\r\nb.mp3\r\n", Strings({"a.mp3", "b.mp3"})}, // CR LF
-        {"a.mp3\r\r\nb.mp3", Strings({"a.mp3\r", "b.mp3"})}, // only the CR before the LF goes
+        {"a.mp3\n\nsub\\b.mp3\n", testsupport::Strings({"a.mp3", "sub\\b.mp3"})},
+        {"a.mp3\r\nb.mp3\r\n", testsupport::Strings({"a.mp3", "b.mp3"})}, // CR LF
+        {"a.mp3\r\r\nb.mp3",
+         testsupport::Strings({"a.mp3\r", "b.mp3"})}, // only the CR before the LF goes
         {"\xEF\xBB\xBF"
          "a.mp3",
-         Strings({"a.mp3"})}, // a byte order mark is no part of the name
+         testsupport::Strings({"a.mp3"})}, // a byte order mark is no part of the name
         {"#EXTM3U\r\n#EXTINF:185,Artist - Song\r\n..\\music\\c.mp3\r\n",
-         Strings({"..\\music\\c.mp3"})},
+         testsupport::Strings({"..\\music\\c.mp3"})},
         // The line after the information is the path, after blank and comment lines.
         {"#EXTM3U\n#EXTINF:1,x\n\n#EXTVLCOPT:start-time=3\nd.mp3\ne.mp3\n",
-         Strings({"d.mp3", "e.mp3"})},
+         testsupport::Strings({"d.mp3", "e.mp3"})},
         // Comment lines, and information without a comma, name no file.
-        {"#EXTM3U\n#PLAYLIST:Road trip\n#EXTINF:185\nf.mp3\n# a comment\n", Strings({"f.mp3"})},
-        {"a.mp3\n#EXTINF:1,x\nb.mp3\n", Strings({"a.mp3", "b.mp3"})}, // simple, with comments
+        {"#EXTM3U\n#PLAYLIST:Road trip\n#EXTINF:185\nf.mp3\n# a comment\n",
+         testsupport::Strings({"f.mp3"})},
+        {"a.mp3\n#EXTINF:1,x\nb.mp3\n",
+         testsupport::Strings({"a.mp3", "b.mp3"})}, // simple, with comments
         {"#EXTM3U\n", {}},
         {"#EXTM3U", {}},
         {"\n\n", {}},
         {"", {}},
-        {"Caf\xC3\xA9.mp3\nCaf\xE9.mp3", Strings({"Café.mp3", "Café.mp3"})}, // UTF-8 or 1252
+        {"Caf\xC3\xA9.mp3\nCaf\xE9.mp3",
+         testsupport::Strings({"Café.mp3", "Café.mp3"})}, // UTF-8 or 1252
     };
     for (const auto& c : cases)
         EXPECT_EQ(Paths(c.bytes), c.paths) << c.bytes;
