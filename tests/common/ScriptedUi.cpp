@@ -98,7 +98,8 @@ ScriptedUi& ScriptedUi::AnswerFolder(std::optional<QString> path) {
 ScriptedUi& ScriptedUi::AnswerPrinter(std::optional<ui::PrinterChoice> choice) {
     Queued q;
     q.kind = Kind::Printer;
-    q.printer = std::move(choice);
+    q.printerChosen = choice.has_value();
+    if (choice) q.printer = std::move(*choice);
     queue_.push_back(q);
     return *this;
 }
@@ -132,7 +133,7 @@ std::optional<ScriptedUi::Queued> ScriptedUi::Take(const Call& call) {
                                                KindName(queue_.front().kind) + ")");
         return std::nullopt;
     }
-    Queued q = queue_.front();
+    std::optional<Queued> q(std::move(queue_.front()));
     queue_.pop_front();
     return q;
 }
@@ -201,7 +202,8 @@ std::optional<ui::PrinterChoice> ScriptedUi::ChoosePrinter(const ui::PrinterChoi
     call.kind = Kind::Printer;
     call.printer = initial;
     const auto q = Take(call);
-    return q ? q->printer : std::nullopt;
+    if (!q || !q->printerChosen) return std::nullopt;
+    return q->printer;
 }
 
 int ScriptedUi::RunDialog(const ui::ModalDialog& dialog) {

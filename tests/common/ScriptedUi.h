@@ -71,7 +71,8 @@ private:
         QString path; // the file and folder dialogs' answer; empty when they are cancelled
         std::optional<COLORREF> color;
         std::optional<ui::FontChoice> font;
-        std::optional<ui::PrinterChoice> printer;
+        ui::PrinterChoice printer;
+        bool printerChosen = false; // false: the printer dialog is cancelled
         int result = 0;
     };
     // The queued answer for a call of this kind, or nothing (after failing the test).
