@@ -1,6 +1,7 @@
 #include "gallery/ThumbnailWorker.h"
 
 #include "gallery/GalleryMarker.h"
+#include "platform/ThreadPriority.h"
 
 #include <system_error>
 #include <utility>
@@ -40,6 +41,7 @@ void ThumbnailWorker::Stop() {
 }
 
 void ThumbnailWorker::Run() {
+    threads::LowerCurrentThreadPriority();
     std::size_t position = 0;
     std::uint64_t list = 0;
     for (;;) {
