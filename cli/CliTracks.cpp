@@ -1,6 +1,6 @@
 #include "cli/CliTracks.h"
 
-#include "cli/CliCommands.h"
+#include "cli/Exit.h"
 #include "platform/TextCodec.h"
 #include "tracks/Mp3Folder.h"
 #include "tracks/Playlist.h"

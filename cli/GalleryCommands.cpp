@@ -1,7 +1,7 @@
 #include "cli/GalleryCommands.h"
 
-#include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
+#include "cli/Exit.h"
 #include "gallery/Gallery.h"
 #include "gallery/GalleryFolders.h"
 #include "gallery/GalleryListing.h"
