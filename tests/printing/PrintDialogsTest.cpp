@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -56,6 +57,30 @@ QStringList Entries(const QComboBox* list) {
     for (int i = 0; i < list->count(); ++i)
         out << QStringLiteral("%1=%2").arg(list->itemText(i)).arg(list->itemData(i).toInt());
     return out;
+}
+
+// The visible texts of a window that are cut off or lie over another text or control, by
+// their text; empty when every text shows whole on its own.
+std::string HiddenTexts(const QWidget& window) {
+    QStringList out;
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (!label->isVisible()) continue;
+        const QRect box = label->geometry();
+        const bool cut = label->wordWrap() ? label->heightForWidth(box.width()) > box.height()
+                                           : label->sizeHint().width() > box.width() ||
+                                                 label->sizeHint().height() > box.height();
+        bool covered = false;
+        for (const QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            covered = covered || (other != label && other->isVisible() &&
+                                  (qobject_cast<const QLabel*>(other) ||
+                                   qobject_cast<const QLineEdit*>(other) ||
+                                   qobject_cast<const QComboBox*>(other) ||
+                                   qobject_cast<const QAbstractButton*>(other)) &&
+                                  other->geometry().intersects(box));
+        if (cut || covered) out << label->text();
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
 }
 
 void PressKey(QWidget* w, int key) {
@@ -198,6 +223,18 @@ TEST(PrintItemsDialog, CancelStillGivesThePagesTheirStockAndPrintNeedsATick) {
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(ui.Summary()[0], "message|Nothing to print|information|ok-cancel");
     EXPECT_FALSE(job.Selections().Any());
+}
+
+TEST(PrintDialogs, EveryTextShowsWholeAndApartFromTheOthers) {
+    for (int type : {StandardCd, StandardDvd}) {
+        PrintDesk desk(type);
+        PrintLog log;
+        ScriptedHost host(log);
+        PrintJob job(desk.editor, host);
+        PrintItemsDialog dialog(desk.editor, desk.catalogue, job, type);
+        dialog.show();
+        EXPECT_EQ(HiddenTexts(dialog), "") << "Print dialog of label type " << type;
+    }
 }
 
 TEST(LabelPositionDialog, SheetsOfTwoKindsForceTheLabelAndTwoDiscsLetTheUserChoose) {
