@@ -153,6 +153,30 @@ TEST(LabelDimensionsDialog, BadTextOrAFailedWriteIsReportedAndNothingIsLost) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
+TEST(LabelDimensionsDialog, TabGoesDownEachLabelsSizesThenItsPosition) {
+    CatalogueCopy copy;
+    const struct {
+        int id;
+        std::vector<DimField> order;
+    } cases[] = {
+        {2, // front and back
+         {DimField::Width1, DimField::Height1, DimField::Top1, DimField::Left1, DimField::Width2,
+          DimField::Height2, DimField::Top2, DimField::Left2}},
+        {10, // two discs
+         {DimField::Diameter1, DimField::Hole1, DimField::Top1, DimField::Left1,
+          DimField::Diameter2, DimField::Hole2, DimField::Top2, DimField::Left2}},
+    };
+    for (const auto& c : cases) {
+        LabelDimensionsDialog dialog(copy.catalogue, c.id, QString());
+        dialog.show();
+        std::vector<DimField> order;
+        for (QWidget* w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
+            for (DimField f : kDimFields)
+                if (dialog.Field(f) == w && w->isVisible() && w->isEnabled()) order.push_back(f);
+        EXPECT_EQ(order, c.order) << "stock " << c.id;
+    }
+}
+
 TEST(LabelDimensionsDialog, ResetAsksFirstThenRestoresTheFactoryValues) {
     CatalogueCopy copy;
     LabelTemplate changed = copy.catalogue.FindById(1);
@@ -226,6 +250,12 @@ TEST(PrintItemsDialog, CancelStillGivesThePagesTheirStockAndPrintNeedsATick) {
 }
 
 TEST(PrintDialogs, EveryTextShowsWholeAndApartFromTheOthers) {
+    CatalogueCopy copy;
+    for (int id : {2, 9, 10}) { // front and back, a printable disc, two discs
+        LabelDimensionsDialog dialog(copy.catalogue, id, QStringLiteral("Stock"));
+        dialog.show();
+        EXPECT_EQ(HiddenTexts(dialog), "") << "dimensions of stock " << id;
+    }
     for (int type : {StandardCd, StandardDvd}) {
         PrintDesk desk(type);
         PrintLog log;
