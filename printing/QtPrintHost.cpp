@@ -80,16 +80,22 @@ bool QtPrintHost::BeginPrinting(Printer& printer, const QString& documentName) {
     auto* device = dynamic_cast<QtPrinterDevice*>(&printer);
     QString destination = QStringLiteral("on %1").arg(printer.DeviceName());
     if (device && device->PrintsToFile()) {
-        const std::optional<QString> file = ui::Current().GetSaveFileName(
-            {QStringLiteral("Print to File"), ProposedFile(),
-             QStringLiteral("PDF Files (*.pdf);;All Files (*)"), QStringLiteral("pdf")});
-        if (!file || file->isEmpty()) return false;
+        std::optional<QString> file;
+        QString proposed = ProposedFile();
+        // A No to replacing a file asks for another one, as a save dialog does.
+        for (;;) {
+            file = ui::Current().GetSaveFileName(
+                {QStringLiteral("Print to File"), proposed,
+                 QStringLiteral("PDF Files (*.pdf);;All Files (*)"), QStringLiteral("pdf")});
+            if (!file || file->isEmpty()) return false;
+            if (!QFileInfo::exists(*file) ||
+                ui::Current().MessageBox(QStringLiteral("Overwrite?"),
+                                         QStringLiteral("Overwrite the existing file?"),
+                                         ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes)
+                break;
+            proposed = *file;
+        }
         ++fileSheets_;
-        if (QFileInfo::exists(*file) &&
-            ui::Current().MessageBox(QStringLiteral("Overwrite?"),
-                                     QStringLiteral("Overwrite the existing file?"),
-                                     ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
-            return false;
         device->SetOutputFile(*file);
         destination = QStringLiteral("to %1").arg(QDir::toNativeSeparators(*file));
     }

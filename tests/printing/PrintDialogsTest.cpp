@@ -83,6 +83,18 @@ std::string HiddenTexts(const QWidget& window) {
     return out.join(QStringLiteral(" | ")).toStdString();
 }
 
+// A machine without printers: a run can only print to a file.
+struct NoPrinterDefaults : PrinterDefaults {
+    std::optional<PrinterSettings> CurrentPrinterSettings() const override { return {}; }
+    Result<> SetPrinterOrientation(int) override { return Failure(QString()); }
+    Result<> SetPrinterPaperSize(int) override { return Failure(QString()); }
+    Result<> SetPrinterPaperSource(int) override { return Failure(QString()); }
+    Result<> SetPrinterMediaType(int) override { return Failure(QString()); }
+    void UsePrinterNamed(const QString&) override {}
+    QString PrinterDeviceName() const override { return {}; }
+    void SetPrinterDeviceName(const QString&) override {}
+};
+
 void PressKey(QWidget* w, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
@@ -478,4 +490,24 @@ TEST(QtPrintHost, EachSheetPrintedToAFileIsProposedAFileOfItsOwn) {
     ASSERT_EQ(ui.Calls().size(), 3u);
     EXPECT_EQ(ui.Calls()[1].dialog.proposedName, chosen);
     EXPECT_EQ(ui.Calls()[2].dialog.proposedName, dir.filePath(QStringLiteral("labels-2.pdf")));
+}
+
+TEST(QtPrintHost, ANoToReplacingAFileAsksForAnother) {
+    NoPrinterDefaults defaults;
+    QtPrintHost host(defaults, nullptr);
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("labels.pdf"));
+    const QString other = dir.filePath(QStringLiteral("other.pdf"));
+    testsupport::WriteAll(existing, "keep");
+    ScriptedUi ui;
+    ui.AnswerPrinter(ui::PrinterChoice{QString(), true, existing, 1});
+    ui.AnswerSaveFile(existing).AnswerMessage(ui::Answer::No).AnswerSaveFile(other);
+    std::unique_ptr<Printer> printer = host.PreparePrinting(LabelTemplate{}, false);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_TRUE(host.BeginPrinting(*printer, QStringLiteral("labels.vlm")));
+    EXPECT_EQ(printer->OutputFile(), other);
+    host.EndPrinting();
+    ASSERT_EQ(ui.Calls().size(), 4u);
+    EXPECT_EQ(ui.Calls()[3].dialog.proposedName, existing); // asked again where it was
+    EXPECT_EQ(testsupport::ReadAll(existing), QByteArray("keep"));
 }
