@@ -144,7 +144,12 @@ void LabelDimensionsDialog::FillDimensions() {
 }
 
 void LabelDimensionsDialog::accept() {
-    if (!templateId_) {
+    // Stock missing from the catalogue has nothing to save: the empty template standing in
+    // for it carries an id that may be another stock's.
+    const std::vector<LabelTemplate>& all = catalogue_.Templates();
+    if (!templateId_ || std::none_of(all.begin(), all.end(), [this](const LabelTemplate& t) {
+            return t.id == *templateId_;
+        })) {
         QDialog::accept();
         return;
     }

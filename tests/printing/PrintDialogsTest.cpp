@@ -189,6 +189,25 @@ TEST(LabelDimensionsDialog, TabGoesDownEachLabelsSizesThenItsPosition) {
     }
 }
 
+TEST(LabelDimensionsDialog, OkForStockMissingFromTheCatalogueWritesNothing) {
+    CatalogueCopy copy;
+    // A section whose id reads as 0, the id of the empty template that stands in for
+    // missing stock.
+    QByteArray text = testsupport::ReadAll(copy.path);
+    text.replace("DONTCHANGETHISID=10", "DONTCHANGETHISID=0");
+    testsupport::WriteAll(copy.path, text);
+    copy.catalogue = LabelTemplateCatalogue(copy.path);
+
+    LabelDimensionsDialog dialog(copy.catalogue, 77, QString());
+    EXPECT_EQ(dialog.Field(DimField::Width1)->text(), QStringLiteral("0.00"));
+    dialog.Field(DimField::Width1)->setText(QStringLiteral("50"));
+    ScriptedUi ui;
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(testsupport::ReadAll(copy.path) == text);
+    EXPECT_TRUE(ui.Calls().empty());
+}
+
 TEST(LabelDimensionsDialog, ResetAsksFirstThenRestoresTheFactoryValues) {
     CatalogueCopy copy;
     LabelTemplate changed = copy.catalogue.FindById(1);
