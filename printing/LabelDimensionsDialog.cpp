@@ -69,10 +69,13 @@ LabelDimensionsDialog::LabelDimensionsDialog(LabelTemplateCatalogue& catalogue,
     auto* heading = new CTransparentStatic(QStringLiteral("Label/Template Name:"), this);
     heading->setFont(bold);
     heading->setGeometry(14, 10, 140, 18);
-    // A name shows as it is: "&" is no mnemonic here.
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A name shows as it is: "&" is no mnemonic here. A long one takes a second line.
     name_ = new CTransparentStatic(this);
     name_->setTextFormat(Qt::PlainText);
-    name_->setGeometry(156, 10, 250, 18);
+    name_->setWordWrap(true);
+    name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    name_->setGeometry(156, 10, 250, 32);
     name_->setText(paperName);
 
     // Each column is as wide as its longest caption, so no caption is cut off.

@@ -283,7 +283,9 @@ TEST(PrintItemsDialog, CancelStillGivesThePagesTheirStockAndPrintNeedsATick) {
 TEST(PrintDialogs, EveryTextShowsWholeAndApartFromTheOthers) {
     CatalogueCopy copy;
     for (int id : {2, 9, 10}) { // front and back, a printable disc, two discs
-        LabelDimensionsDialog dialog(copy.catalogue, id, QStringLiteral("Stock"));
+        LabelDimensionsDialog dialog(
+            copy.catalogue, id,
+            QStringLiteral("Letter sheet, 2 full-face disc labels (Online Labels OL5625 type)"));
         dialog.show();
         EXPECT_EQ(HiddenTexts(dialog), "") << "dimensions of stock " << id;
     }
