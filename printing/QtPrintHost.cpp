@@ -65,12 +65,11 @@ bool QtPrintHost::PromptLoadPaper(const QString& text) {
 }
 
 QString QtPrintHost::ProposedFile() const {
-    const QString first =
-        choice_.outputFile.isEmpty() ? QStringLiteral("Output.pdf") : choice_.outputFile;
-    if (fileSheets_ == 0) return first;
-    // Each sheet is a document of its own: the next one is proposed beside the first
-    // instead of over it.
-    const QFileInfo info(first);
+    if (fileSheets_ == 0)
+        return choice_.outputFile.isEmpty() ? QStringLiteral("Output.pdf") : choice_.outputFile;
+    // Each sheet is a document of its own: the next one is proposed beside the file the
+    // first went into instead of over it.
+    const QFileInfo info(firstFile_);
     const QString suffix = info.suffix().isEmpty() ? QStringLiteral("pdf") : info.suffix();
     return info.dir().filePath(
         QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(fileSheets_ + 1).arg(suffix));
@@ -95,7 +94,7 @@ bool QtPrintHost::BeginPrinting(Printer& printer, const QString& documentName) {
                 break;
             proposed = *file;
         }
-        ++fileSheets_;
+        if (fileSheets_++ == 0) firstFile_ = *file;
         device->SetOutputFile(*file);
         destination = QStringLiteral("to %1").arg(QDir::toNativeSeparators(*file));
     }

@@ -532,3 +532,23 @@ TEST(QtPrintHost, ANoToReplacingAFileAsksForAnother) {
     EXPECT_EQ(ui.Calls()[3].dialog.proposedName, existing); // asked again where it was
     EXPECT_EQ(testsupport::ReadAll(existing), QByteArray("keep"));
 }
+
+TEST(QtPrintHost, LaterSheetsAreProposedBesideTheFileChosenForTheFirst) {
+    NoPrinterDefaults defaults;
+    QtPrintHost host(defaults, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("covers")));
+    const QString chosen = dir.filePath(QStringLiteral("covers/cd.pdf"));
+    ScriptedUi ui;
+    ui.AnswerPrinter(
+        ui::PrinterChoice{QString(), true, dir.filePath(QStringLiteral("Output.pdf")), 1});
+    ui.AnswerSaveFile(chosen).AnswerSaveFile(std::nullopt);
+    for (bool direct : {false, true}) {
+        std::unique_ptr<Printer> printer = host.PreparePrinting(LabelTemplate{}, direct);
+        ASSERT_NE(printer, nullptr);
+        if (host.BeginPrinting(*printer, QStringLiteral("labels.vlm"))) host.EndPrinting();
+    }
+    ASSERT_EQ(ui.Calls().size(), 3u);
+    EXPECT_EQ(ui.Calls()[2].dialog.proposedName.toStdString(),
+              dir.filePath(QStringLiteral("covers/cd-2.pdf")).toStdString());
+}
