@@ -506,6 +506,12 @@ QJsonObject SheetsToJson(const std::vector<PrintedSheet>& sheets) {
     return QJsonObject{{QStringLiteral("sheets"), list}};
 }
 
+// Whether two names lead to one existing file.
+bool SameFile(const QString& a, const QString& b) {
+    const QString file = QFileInfo(a).canonicalFilePath();
+    return !file.isEmpty() && file == QFileInfo(b).canonicalFilePath();
+}
+
 int ExportPdfCommand(const Options& opts, QTextStream& out, QTextStream& err) {
     if (opts.positional.size() != 2) {
         err << "vellumark-cli: export-pdf needs a label file and the PDF to write\n";
@@ -520,9 +526,18 @@ int ExportPdfCommand(const Options& opts, QTextStream& out, QTextStream& err) {
         }
         dpi = *d;
     }
+    const QString& target = opts.positional[1];
+    // The PDF would replace what the command reads: the label or its stock would be lost.
+    for (const auto& [read, what] :
+         {std::pair{opts.positional[0], "the label file"},
+          std::pair{opts.catalogue.value_or(QString()), "the catalogue"}}) {
+        if (SameFile(target, read)) {
+            err << "vellumark-cli: cannot write " << target << ": it is " << what << "\n";
+            return Failed;
+        }
+    }
     const auto label = OpenLabel(opts, opts.positional[0], err);
     if (!label) return Failed;
-    const QString& target = opts.positional[1];
     const Result<std::vector<PrintedSheet>> sheets = ExportPdf(label->doc, target, dpi);
     if (!sheets) {
         err << "vellumark-cli: cannot write " << target << ": " << sheets.Error() << "\n";

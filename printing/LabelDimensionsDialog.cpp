@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
-// Where a field and its caption sit: x of the column, and the row in its half.
+// Where a field and its caption sit: the column (sizes, then positions) and the row in its
+// half.
 struct Place {
-    int x;
+    int column;
     int row;
 };
 
@@ -21,17 +24,30 @@ Place PlaceOf(DimField f) {
     case DimField::Width1:
     case DimField::Diameter1:
     case DimField::Width2:
-    case DimField::Diameter2: return {14, 0};
+    case DimField::Diameter2: return {0, 0};
     case DimField::Height1:
     case DimField::Hole1:
     case DimField::Height2:
-    case DimField::Hole2: return {14, 1};
+    case DimField::Hole2: return {0, 1};
     case DimField::Top1:
-    case DimField::Top2: return {150, 0};
+    case DimField::Top2: return {1, 0};
     case DimField::Left1:
-    case DimField::Left2: return {150, 1};
+    case DimField::Left2: return {1, 1};
     }
-    return {14, 0};
+    return {0, 0};
+}
+
+// Tab goes down each label's sizes, then its position. Of two fields in one place only one
+// ever shows.
+constexpr DimField kTabOrder[] = {DimField::Diameter1, DimField::Width1, DimField::Hole1,
+                                  DimField::Height1,   DimField::Top1,   DimField::Left1,
+                                  DimField::Diameter2, DimField::Width2, DimField::Hole2,
+                                  DimField::Height2,   DimField::Top2,   DimField::Left2};
+
+std::size_t IndexOf(DimField f) {
+    for (std::size_t i = 0; i < kDimFields.size(); ++i)
+        if (kDimFields[i] == f) return i;
+    return 0;
 }
 
 bool InLowerHalf(DimField f) {
@@ -53,21 +69,33 @@ LabelDimensionsDialog::LabelDimensionsDialog(LabelTemplateCatalogue& catalogue,
     auto* heading = new CTransparentStatic(QStringLiteral("Label/Template Name:"), this);
     heading->setFont(bold);
     heading->setGeometry(14, 10, 140, 18);
-    // A name shows as it is: "&" is no mnemonic here.
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A name shows as it is: "&" is no mnemonic here. A long one takes a second line.
     name_ = new CTransparentStatic(this);
     name_->setTextFormat(Qt::PlainText);
-    name_->setGeometry(156, 10, 250, 18);
+    name_->setWordWrap(true);
+    name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    name_->setGeometry(156, 10, 250, 32);
     name_->setText(paperName);
 
-    for (std::size_t i = 0; i < kDimFields.size(); ++i) {
-        const DimField f = kDimFields[i];
-        const Place p = PlaceOf(f);
-        const int top = (InLowerHalf(f) ? 140 : 44) + p.row * 30;
+    // Each column is as wide as its longest caption, so no caption is cut off.
+    int captionWidth[2] = {0, 0};
+    for (const DimField f : kTabOrder) {
+        const std::size_t i = IndexOf(f);
         captions_[i] = new CTransparentStatic(DimFieldCaption(f), this);
-        captions_[i]->setGeometry(p.x, top + 4, 80, 18);
         edits_[i] = new QLineEdit(this);
         edits_[i]->setObjectName(QStringLiteral("edit%1").arg(static_cast<int>(f)));
-        edits_[i]->setGeometry(p.x + 80, top, 48, 24);
+        int& width = captionWidth[PlaceOf(f).column];
+        width = std::max(width, captions_[i]->sizeHint().width() + 4);
+    }
+    const int columnX[2] = {14, 14 + captionWidth[0] + 48 + 8};
+    for (const DimField f : kTabOrder) {
+        const std::size_t i = IndexOf(f);
+        const Place p = PlaceOf(f);
+        const int x = columnX[p.column];
+        const int top = (InLowerHalf(f) ? 140 : 44) + p.row * 30;
+        captions_[i]->setGeometry(x, top + 3, captionWidth[p.column], 18);
+        edits_[i]->setGeometry(x + captionWidth[p.column], top, 48, 24);
     }
     upperView_ = new QWidget(this);
     upperView_->setGeometry(296, 40, 105, 65);
@@ -119,7 +147,12 @@ void LabelDimensionsDialog::FillDimensions() {
 }
 
 void LabelDimensionsDialog::accept() {
-    if (!templateId_) {
+    // Stock missing from the catalogue has nothing to save: the empty template standing in
+    // for it carries an id that may be another stock's.
+    const std::vector<LabelTemplate>& all = catalogue_.Templates();
+    if (!templateId_ || std::none_of(all.begin(), all.end(), [this](const LabelTemplate& t) {
+            return t.id == *templateId_;
+        })) {
         QDialog::accept();
         return;
     }

@@ -32,17 +32,19 @@ PrintItemsDialog::PrintItemsDialog(PageEditor& editor, const LabelTemplateCatalo
     setFixedSize(413, 250); // the banner's size
     (void)banner_.Install(this, resources::kBannerPrint);
 
+    // The column headings share a bottom line above the rows; the narrow one takes two lines.
     const struct {
         const char* text;
-        int top;
-    } headings[] = {{"Please choose your label and printing preferences:", 10},
-                    {"Which items would you like to print?", 40},
-                    {"Which label paper would you like to use?", 40}};
-    for (int i = 0; i < 3; ++i) {
-        auto* h = new CTransparentStatic(QString::fromLatin1(headings[i].text), this);
+        QRect place;
+    } headings[] = {{"Please choose your label and printing preferences:", {14, 10, 385, 18}},
+                    {"Which items would you like to print?", {14, 28, 130, 34}},
+                    {"Which label paper would you like to use?", {150, 28, 250, 34}}};
+    for (const auto& heading : headings) {
+        auto* h = new CTransparentStatic(QString::fromLatin1(heading.text), this);
         h->setFont(HeadingFont());
-        h->setGeometry(i == 2 ? 150 : 14, headings[i].top, i == 0 ? 385 : (i == 1 ? 130 : 250), 18);
-        h->setWordWrap(i == 1);
+        h->setGeometry(heading.place);
+        h->setWordWrap(heading.place.height() > 18);
+        h->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
 
     BuildRow(DiscRow, QStringLiteral("Disc"), 66);
@@ -70,8 +72,9 @@ PrintItemsDialog::PrintItemsDialog(PageEditor& editor, const LabelTemplateCatalo
     rows_[CaseRow].shown = !standardCd;
     for (int r = 0; r < RowCount; ++r) {
         const Row row = static_cast<Row>(r);
-        for (QWidget* w : std::initializer_list<QWidget*>{rows_[row].tick, rows_[row].label,
-                                                          rows_[row].list, rows_[row].options})
+        // The row's name is on its tick: its own label stays hidden.
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{rows_[row].tick, rows_[row].list, rows_[row].options})
             w->setVisible(rows_[row].shown);
         UpdateRow(row);
     }

@@ -65,12 +65,11 @@ bool QtPrintHost::PromptLoadPaper(const QString& text) {
 }
 
 QString QtPrintHost::ProposedFile() const {
-    const QString first =
-        choice_.outputFile.isEmpty() ? QStringLiteral("Output.pdf") : choice_.outputFile;
-    if (fileSheets_ == 0) return first;
-    // Each sheet is a document of its own: the next one is proposed beside the first
-    // instead of over it.
-    const QFileInfo info(first);
+    if (fileSheets_ == 0)
+        return choice_.outputFile.isEmpty() ? QStringLiteral("Output.pdf") : choice_.outputFile;
+    // Each sheet is a document of its own: the next one is proposed beside the file the
+    // first went into instead of over it.
+    const QFileInfo info(firstFile_);
     const QString suffix = info.suffix().isEmpty() ? QStringLiteral("pdf") : info.suffix();
     return info.dir().filePath(
         QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(fileSheets_ + 1).arg(suffix));
@@ -80,16 +79,22 @@ bool QtPrintHost::BeginPrinting(Printer& printer, const QString& documentName) {
     auto* device = dynamic_cast<QtPrinterDevice*>(&printer);
     QString destination = QStringLiteral("on %1").arg(printer.DeviceName());
     if (device && device->PrintsToFile()) {
-        const std::optional<QString> file = ui::Current().GetSaveFileName(
-            {QStringLiteral("Print to File"), ProposedFile(),
-             QStringLiteral("PDF Files (*.pdf);;All Files (*)"), QStringLiteral("pdf")});
-        if (!file || file->isEmpty()) return false;
-        ++fileSheets_;
-        if (QFileInfo::exists(*file) &&
-            ui::Current().MessageBox(QStringLiteral("Overwrite?"),
-                                     QStringLiteral("Overwrite the existing file?"),
-                                     ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
-            return false;
+        std::optional<QString> file;
+        QString proposed = ProposedFile();
+        // A No to replacing a file asks for another one, as a save dialog does.
+        for (;;) {
+            file = ui::Current().GetSaveFileName(
+                {QStringLiteral("Print to File"), proposed,
+                 QStringLiteral("PDF Files (*.pdf);;All Files (*)"), QStringLiteral("pdf")});
+            if (!file || file->isEmpty()) return false;
+            if (!QFileInfo::exists(*file) ||
+                ui::Current().MessageBox(QStringLiteral("Overwrite?"),
+                                         QStringLiteral("Overwrite the existing file?"),
+                                         ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes)
+                break;
+            proposed = *file;
+        }
+        if (fileSheets_++ == 0) firstFile_ = *file;
         device->SetOutputFile(*file);
         destination = QStringLiteral("to %1").arg(QDir::toNativeSeparators(*file));
     }

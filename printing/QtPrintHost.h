@@ -46,5 +46,6 @@ private:
     std::function<void()> endPrinting_;
     ui::PrinterChoice choice_; // the run's answer to the printer dialog
     int fileSheets_ = 0;       // sheets of the run given a file so far
+    QString firstFile_;        // the file the run's first such sheet went into
     QPointer<PrintStatusDialog> status_;
 };

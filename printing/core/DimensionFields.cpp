@@ -157,8 +157,9 @@ Result<LabelTemplate> ReadDimensions(const LabelTemplate& t,
                                      const DimensionForm& form) {
     std::array<double, kDimFields.size()> v{};
     for (std::size_t i = 0; i < kDimFields.size(); ++i) {
-        // A field the user cannot see keeps its value: it is no input of theirs to refuse.
-        if (!form.fields[i].shown) {
+        // A field the user cannot see or change keeps its value: it is no input of theirs
+        // to refuse.
+        if (!form.fields[i].shown || !form.fields[i].enabled) {
             v[i] = UserValue(t, kDimFields[i]);
             continue;
         }

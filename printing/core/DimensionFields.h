@@ -63,9 +63,9 @@ inline constexpr double kMaxMillimetres = 2000.0;
 Result<double> ParseMillimetres(const QString& text);
 
 // The template with the User values of the typed texts (indexed as kDimFields) of the fields
-// form shows; hidden fields keep the template's values. A disc's diameter is its width and
-// its height, a hole's size its width and its height. Fails, naming the field, when a shown
-// text is not a length.
+// form shows enabled; hidden and disabled fields keep the template's values. A disc's diameter is
+// its width and its height, a hole's size its width and its height. Fails, naming the field, when a
+// shown text is not a length.
 Result<LabelTemplate> ReadDimensions(const LabelTemplate& t,
                                      const std::array<QString, kDimFields.size()>& texts,
                                      const DimensionForm& form);

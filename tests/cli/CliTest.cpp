@@ -502,6 +502,8 @@ TEST(CliExportPdf, BadCommandLinesAndFilesWriteNothing) {
     const QString cut = dir.filePath(QStringLiteral("cut.vlm"));
     ASSERT_TRUE(SaveNewProjectAndACutCopy(label, cut));
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const QString stock = dir.filePath(QStringLiteral("stock.ani"));
+    ASSERT_TRUE(QFile::copy(kFixture, stock));
     const QString e = QStringLiteral("export-pdf");
     const struct {
         QStringList args;
@@ -515,7 +517,13 @@ TEST(CliExportPdf, BadCommandLinesAndFilesWriteNothing) {
         {WithCatalogue({e, cut, pdf}), 1, kOpenError},
         {WithCatalogue({e, label, dir.filePath(QStringLiteral("no/such/folder.pdf"))}), 1,
          "cannot write"},
+        // The PDF never goes over a file the command reads.
+        {WithCatalogue({e, label, label}), 1, "is the label file"},
+        {WithCatalogue({e, label, dir.filePath(QStringLiteral("./cd.vlm"))}), 1,
+         "is the label file"},
+        {{e, label, stock, QStringLiteral("--catalogue"), stock}, 1, "is the catalogue"},
     };
+    const QByteArray before = testsupport::ReadAll(label);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Result res = RunCli(c.args);
@@ -524,4 +532,6 @@ TEST(CliExportPdf, BadCommandLinesAndFilesWriteNothing) {
         EXPECT_TRUE(res.err.contains(c.message)) << res.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
     }
+    EXPECT_EQ(testsupport::ReadAll(label), before);
+    EXPECT_EQ(testsupport::ReadAll(stock), testsupport::ReadAll(kFixture));
 }

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -57,6 +58,42 @@ QStringList Entries(const QComboBox* list) {
         out << QStringLiteral("%1=%2").arg(list->itemText(i)).arg(list->itemData(i).toInt());
     return out;
 }
+
+// The visible texts of a window that are cut off or lie over another text or control, by
+// their text; empty when every text shows whole on its own.
+std::string HiddenTexts(const QWidget& window) {
+    QStringList out;
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (!label->isVisible()) continue;
+        const QRect box = label->geometry();
+        const bool cut = label->wordWrap() ? label->heightForWidth(box.width()) > box.height()
+                                           : label->sizeHint().width() > box.width() ||
+                                                 label->sizeHint().height() > box.height();
+        bool covered = false;
+        for (const QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            covered = covered || (other != label && other->isVisible() &&
+                                  (qobject_cast<const QLabel*>(other) ||
+                                   qobject_cast<const QLineEdit*>(other) ||
+                                   qobject_cast<const QComboBox*>(other) ||
+                                   qobject_cast<const QAbstractButton*>(other)) &&
+                                  other->geometry().intersects(box));
+        if (cut || covered) out << label->text();
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A machine without printers: a run can only print to a file.
+struct NoPrinterDefaults : PrinterDefaults {
+    std::optional<PrinterSettings> CurrentPrinterSettings() const override { return {}; }
+    Result<> SetPrinterOrientation(int) override { return Failure(QString()); }
+    Result<> SetPrinterPaperSize(int) override { return Failure(QString()); }
+    Result<> SetPrinterPaperSource(int) override { return Failure(QString()); }
+    Result<> SetPrinterMediaType(int) override { return Failure(QString()); }
+    void UsePrinterNamed(const QString&) override {}
+    QString PrinterDeviceName() const override { return {}; }
+    void SetPrinterDeviceName(const QString&) override {}
+};
 
 void PressKey(QWidget* w, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -126,6 +163,49 @@ TEST(LabelDimensionsDialog, BadTextOrAFailedWriteIsReportedAndNothingIsLost) {
             ui.Calls()[0].text.startsWith(QStringLiteral("The label dimensions could not")));
     }
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(LabelDimensionsDialog, TabGoesDownEachLabelsSizesThenItsPosition) {
+    CatalogueCopy copy;
+    const struct {
+        int id;
+        std::vector<DimField> order;
+    } cases[] = {
+        {2, // front and back
+         {DimField::Width1, DimField::Height1, DimField::Top1, DimField::Left1, DimField::Width2,
+          DimField::Height2, DimField::Top2, DimField::Left2}},
+        {10, // two discs
+         {DimField::Diameter1, DimField::Hole1, DimField::Top1, DimField::Left1,
+          DimField::Diameter2, DimField::Hole2, DimField::Top2, DimField::Left2}},
+    };
+    for (const auto& c : cases) {
+        LabelDimensionsDialog dialog(copy.catalogue, c.id, QString());
+        dialog.show();
+        std::vector<DimField> order;
+        for (QWidget* w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
+            for (DimField f : kDimFields)
+                if (dialog.Field(f) == w && w->isVisible() && w->isEnabled()) order.push_back(f);
+        EXPECT_EQ(order, c.order) << "stock " << c.id;
+    }
+}
+
+TEST(LabelDimensionsDialog, OkForStockMissingFromTheCatalogueWritesNothing) {
+    CatalogueCopy copy;
+    // A section whose id reads as 0, the id of the empty template that stands in for
+    // missing stock.
+    QByteArray text = testsupport::ReadAll(copy.path);
+    text.replace("DONTCHANGETHISID=10", "DONTCHANGETHISID=0");
+    testsupport::WriteAll(copy.path, text);
+    copy.catalogue = LabelTemplateCatalogue(copy.path);
+
+    LabelDimensionsDialog dialog(copy.catalogue, 77, QString());
+    EXPECT_EQ(dialog.Field(DimField::Width1)->text(), QStringLiteral("0.00"));
+    dialog.Field(DimField::Width1)->setText(QStringLiteral("50"));
+    ScriptedUi ui;
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(testsupport::ReadAll(copy.path) == text);
+    EXPECT_TRUE(ui.Calls().empty());
 }
 
 TEST(LabelDimensionsDialog, ResetAsksFirstThenRestoresTheFactoryValues) {
@@ -198,6 +278,26 @@ TEST(PrintItemsDialog, CancelStillGivesThePagesTheirStockAndPrintNeedsATick) {
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(ui.Summary()[0], "message|Nothing to print|information|ok-cancel");
     EXPECT_FALSE(job.Selections().Any());
+}
+
+TEST(PrintDialogs, EveryTextShowsWholeAndApartFromTheOthers) {
+    CatalogueCopy copy;
+    for (int id : {2, 9, 10}) { // front and back, a printable disc, two discs
+        LabelDimensionsDialog dialog(
+            copy.catalogue, id,
+            QStringLiteral("Letter sheet, 2 full-face disc labels (Online Labels OL5625 type)"));
+        dialog.show();
+        EXPECT_EQ(HiddenTexts(dialog), "") << "dimensions of stock " << id;
+    }
+    for (int type : {StandardCd, StandardDvd}) {
+        PrintDesk desk(type);
+        PrintLog log;
+        ScriptedHost host(log);
+        PrintJob job(desk.editor, host);
+        PrintItemsDialog dialog(desk.editor, desk.catalogue, job, type);
+        dialog.show();
+        EXPECT_EQ(HiddenTexts(dialog), "") << "Print dialog of label type " << type;
+    }
 }
 
 TEST(LabelPositionDialog, SheetsOfTwoKindsForceTheLabelAndTwoDiscsLetTheUserChoose) {
@@ -411,4 +511,44 @@ TEST(QtPrintHost, EachSheetPrintedToAFileIsProposedAFileOfItsOwn) {
     ASSERT_EQ(ui.Calls().size(), 3u);
     EXPECT_EQ(ui.Calls()[1].dialog.proposedName, chosen);
     EXPECT_EQ(ui.Calls()[2].dialog.proposedName, dir.filePath(QStringLiteral("labels-2.pdf")));
+}
+
+TEST(QtPrintHost, ANoToReplacingAFileAsksForAnother) {
+    NoPrinterDefaults defaults;
+    QtPrintHost host(defaults, nullptr);
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("labels.pdf"));
+    const QString other = dir.filePath(QStringLiteral("other.pdf"));
+    testsupport::WriteAll(existing, "keep");
+    ScriptedUi ui;
+    ui.AnswerPrinter(ui::PrinterChoice{QString(), true, existing, 1});
+    ui.AnswerSaveFile(existing).AnswerMessage(ui::Answer::No).AnswerSaveFile(other);
+    std::unique_ptr<Printer> printer = host.PreparePrinting(LabelTemplate{}, false);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_TRUE(host.BeginPrinting(*printer, QStringLiteral("labels.vlm")));
+    EXPECT_EQ(printer->OutputFile(), other);
+    host.EndPrinting();
+    ASSERT_EQ(ui.Calls().size(), 4u);
+    EXPECT_EQ(ui.Calls()[3].dialog.proposedName, existing); // asked again where it was
+    EXPECT_EQ(testsupport::ReadAll(existing), QByteArray("keep"));
+}
+
+TEST(QtPrintHost, LaterSheetsAreProposedBesideTheFileChosenForTheFirst) {
+    NoPrinterDefaults defaults;
+    QtPrintHost host(defaults, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("covers")));
+    const QString chosen = dir.filePath(QStringLiteral("covers/cd.pdf"));
+    ScriptedUi ui;
+    ui.AnswerPrinter(
+        ui::PrinterChoice{QString(), true, dir.filePath(QStringLiteral("Output.pdf")), 1});
+    ui.AnswerSaveFile(chosen).AnswerSaveFile(std::nullopt);
+    for (bool direct : {false, true}) {
+        std::unique_ptr<Printer> printer = host.PreparePrinting(LabelTemplate{}, direct);
+        ASSERT_NE(printer, nullptr);
+        if (host.BeginPrinting(*printer, QStringLiteral("labels.vlm"))) host.EndPrinting();
+    }
+    ASSERT_EQ(ui.Calls().size(), 3u);
+    EXPECT_EQ(ui.Calls()[2].dialog.proposedName.toStdString(),
+              dir.filePath(QStringLiteral("covers/cd-2.pdf")).toStdString());
 }

@@ -145,6 +145,19 @@ TEST(DimensionFields, ReadingGivesDiscsTheirDiameterBothWaysAndNamesABadField) {
     set(DimField::Hole2, "");
     EXPECT_TRUE(ReadDimensions(t, texts, form));
 
+    // A one-label sheet's lower label shows greyed out: what it holds is no input to refuse.
+    LabelTemplate one = Sheet(1, Disc, Disc);
+    one.userPositionY2 = -5;
+    one.userHeight2 = 2500;
+    const DimensionForm oneForm = FillDimensions(one);
+    std::array<QString, kDimFields.size()> shown;
+    for (std::size_t i = 0; i < kDimFields.size(); ++i)
+        shown[i] = oneForm.fields[i].text;
+    const Result<LabelTemplate> kept = ReadDimensions(one, shown, oneForm);
+    ASSERT_TRUE(kept) << kept.Error().toStdString();
+    EXPECT_DOUBLE_EQ(kept->userPositionY2, -5);
+    EXPECT_DOUBLE_EQ(kept->userHeight2, 2500);
+
     set(DimField::Top2, "twelve");
     const Result<LabelTemplate> bad = ReadDimensions(t, texts, form);
     ASSERT_FALSE(bad);
