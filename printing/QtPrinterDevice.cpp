@@ -7,9 +7,13 @@
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,13 +49,26 @@ const char* MediaTypeKeyword(int media) {
     }
 }
 
-// A name beside target for the file being written.
+// A new, empty file beside target for the PDF being written; empty when none can be made.
+// It is made as any new file of the user's is (the umask applies: a temporary file would be
+// private to its owner), and takes the permissions of the file it is to replace.
 QString PartialName(const QString& target) {
-    QTemporaryFile probe(
-        QFileInfo(target).absoluteDir().filePath(QStringLiteral(".vellumark-XXXXXX.pdf")));
-    probe.setAutoRemove(false);
-    if (!probe.open()) return {};
-    return probe.fileName();
+    const QDir dir = QFileInfo(target).absoluteDir();
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QString name =
+            dir.filePath(QStringLiteral(".vellumark-%1.pdf")
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        ::close(fd);
+        if (QFileInfo::exists(target)) QFile::setPermissions(name, QFile::permissions(target));
+        return name;
+    }
+    return {};
 }
 
 } // namespace

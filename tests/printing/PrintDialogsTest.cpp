@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 
 using namespace printtest;
@@ -428,7 +430,17 @@ TEST(QtPrinterDevice, PrintingToAFileWritesItWholeOrNotAtAll) {
         return printer.EndDoc();
     };
     EXPECT_FALSE(print(dir.filePath(QStringLiteral("missing/labels.pdf"))));
+    const QFileDevice::Permissions shared = QFile::permissions(pdf) | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(pdf, shared));
     ASSERT_TRUE(print(pdf));
+    // A replaced file keeps its permissions; a new one is made as the user's files are.
+    EXPECT_EQ(QFile::permissions(pdf), shared);
+    const mode_t oldMask = umask(022);
+    const QString fresh = dir.filePath(QStringLiteral("fresh.pdf"));
+    EXPECT_TRUE(print(fresh));
+    umask(oldMask);
+    EXPECT_TRUE(QFile::permissions(fresh) & QFileDevice::ReadOther);
+    QFile::remove(fresh);
     const Result<std::vector<QSizeF>> sizes = PdfPageSizes(pdf);
     ASSERT_TRUE(sizes);
     ASSERT_EQ(sizes->size(), 1u);
