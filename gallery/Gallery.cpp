@@ -104,14 +104,15 @@ void Gallery::SetSelected(int index) {
 
 void Gallery::BeginDrag(int index) {
     if (index < 0 || index >= PictureCount()) return;
-    dragPath_ = gallery::PicturePath(imagePaths_[static_cast<std::size_t>(index)]);
+    dragStoredPath_ = imagePaths_[static_cast<std::size_t>(index)];
+    dragPath_ = gallery::PicturePath(dragStoredPath_);
     dragging_ = true;
     emit dragChanged(true);
 }
 
 std::optional<QString> Gallery::TakeDrag() {
     if (!dragging_) return std::nullopt;
-    const QString path = dragPath_;
+    const QString path = dragStoredPath_;
     CancelDrag();
     return path;
 }
@@ -120,5 +121,6 @@ void Gallery::CancelDrag() {
     if (!dragging_) return;
     dragging_ = false;
     dragPath_.clear();
+    dragStoredPath_.clear();
     emit dragChanged(false);
 }

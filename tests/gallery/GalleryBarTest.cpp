@@ -134,7 +134,7 @@ TEST(GalleryBar, DragShowsThePreviewAndEndsWithTheDropOrWhereverTheButtonGoesUp)
             .center());
     bar.DragReleased({1200, 300});
     EXPECT_EQ(droppedAt, QPoint(1200, 300));
-    EXPECT_EQ(taken, f.pics + "/b.png");
+    EXPECT_EQ(taken, f.pics + "-USER/b.png");
     EXPECT_FALSE(bar.Model().Dragging());
     EXPECT_FALSE(bar.Preview()->isVisible());
 
@@ -151,7 +151,7 @@ TEST(GalleryBar, DragShowsThePreviewAndEndsWithTheDropOrWhereverTheButtonGoesUp)
     bar.BeginDrag(2);
     EXPECT_TRUE(bar.Preview()->Picture().isNull());
     bar.DragReleased({1200, 300});
-    EXPECT_EQ(taken, f.pics + "/c.gif");
+    EXPECT_EQ(taken, f.pics + "-USER/c.gif");
 }
 
 TEST(GalleryBar, TheMouseDragsAPictureOutOfTheListAndLetsGoWhereTheButtonGoesUp) {
