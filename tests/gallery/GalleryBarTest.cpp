@@ -267,7 +267,7 @@ TEST(GalleryFoldersDialog, AFailedSaveIsReportedAndTheDialogStaysOpenWithTheEdit
     dialog.OnOk();
     ASSERT_EQ(ui.Calls().size(), 2u);
     EXPECT_EQ(ui.Calls()[1].caption, QString("Gallery Folders"));
-    EXPECT_EQ(ui.Calls()[1].icon, ui::Icon::Warning);
+    EXPECT_EQ(ui.Calls()[1].icon, ui::Icon::Stop); // a file error, as everywhere
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(ListTexts(*dialog.FolderList()), QStringList({f.pics}));
     EXPECT_EQ(bar.Model().Folders(), before);
