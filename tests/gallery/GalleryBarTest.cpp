@@ -178,6 +178,15 @@ TEST(GalleryBar, TheMouseDragsAPictureOutOfTheListAndLetsGoWhereTheButtonGoesUp)
     EXPECT_EQ(dropped[0][0].toPoint(), viewport->mapToGlobal(end));
     EXPECT_FALSE(bar.Model().Dragging());
     EXPECT_FALSE(bar.Preview()->isVisible());
+
+    // Only the left button drags a picture: no other button's release would end the drag.
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, start);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(viewport, start + QPoint(20 * step, 10 * step));
+    EXPECT_FALSE(bar.Model().Dragging());
+    EXPECT_FALSE(bar.Preview()->isVisible());
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, end);
+    EXPECT_EQ(dropped.count(), 1);
 }
 
 TEST(GalleryBar, ContextMenuOffersAddingOnlyWithAPictureAndTheFitsOnlyOnACaseWrap) {
