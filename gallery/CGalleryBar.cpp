@@ -157,8 +157,12 @@ void CGalleryBar::BuildControls() {
     imageListView_->setDragEnabled(true);
     imageListView_->setDragDropMode(QAbstractItemView::DragOnly);
     connect(imageListView_, &QListWidget::itemDoubleClicked, this, &CGalleryBar::OnDoubleClicked);
-    connect(imageListView_, &QListWidget::currentRowChanged, this,
-            [this](int row) { gallery_.SetSelected(row); });
+    // The selection, not the current row: a click beside the pictures clears the one and
+    // keeps the other.
+    connect(imageListView_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = imageListView_->selectedItems();
+        gallery_.SetSelected(chosen.isEmpty() ? -1 : imageListView_->row(chosen.front()));
+    });
 
     preview_ = new CGalleryPreview(this);
     galleryMenu_ = new QMenu(this);

@@ -98,7 +98,10 @@ void Gallery::OnThumbnail(int index, const QImage& thumbnail) {
 }
 
 void Gallery::SetSelected(int index) {
-    if (index < 0 || index >= PictureCount()) return;
+    if (index < 0 || index >= PictureCount()) {
+        selectedPath_.clear();
+        return;
+    }
     selectedPath_ = imagePaths_[static_cast<std::size_t>(index)];
 }
 

@@ -66,7 +66,8 @@ public:
     QString PictureName(int index) const;
 
     // --- selection and drag ---------------------------------------------------------------
-    // The picture the list reports as chosen (the context menu's commands add it).
+    // The picture the list reports as chosen (the context menu's commands add it); an
+    // invalid index: none is.
     void SetSelected(int index);
     // Stored path of the chosen picture (marker kept); empty when none.
     const QString& SelectedPath() const { return selectedPath_; }

@@ -225,6 +225,29 @@ TEST(GalleryBar, ContextMenuOffersAddingOnlyWithAPictureAndTheFitsOnlyOnACaseWra
     EXPECT_EQ(commands[0][0].value<cmd::CommandId>(), cmd::AddGalleryPictureFitSpine);
 }
 
+// The context menu adds the picture the list shows as selected, and none once a click
+// beside the pictures has cleared the selection.
+TEST(GalleryBar, AClickBesideThePicturesLeavesNoPictureToAdd) {
+    BarFixture f;
+    CGalleryBar bar(f.settings, f.clipart);
+    bar.LoadFolders();
+    bar.Refresh();
+    bar.resize(260, 1200);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QListWidget& list = *bar.PictureList();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(1)).center());
+    EXPECT_EQ(bar.Model().SelectedPath(), f.pics + "-USER/b.png");
+    EXPECT_TRUE(FindAction(bar.PrepareGalleryMenu(), cmd::AddGalleryPicture)->isEnabled());
+    const QPoint beside(list.viewport()->width() - 3, list.viewport()->height() - 3);
+    ASSERT_EQ(list.itemAt(beside), nullptr);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, beside);
+    ASSERT_TRUE(list.selectedItems().isEmpty());
+    EXPECT_TRUE(bar.Model().SelectedPath().isEmpty());
+    EXPECT_FALSE(FindAction(bar.PrepareGalleryMenu(), cmd::AddGalleryPicture)->isEnabled());
+}
+
 TEST(GalleryFoldersDialog, AddRemoveAndOkSaveAndShowTheFolders) {
     BarFixture f;
     const QString other = f.dir.path() + "/Other";
