@@ -407,6 +407,8 @@ void CMainFrame::DropGalleryPicture(QPoint global) {
     // The view takes the drop as a button release at that point of its own.
     QWidget* target = view_->viewport();
     const QPoint local = target->mapFromGlobal(global);
+    // Elsewhere the release would end the view's own gesture and reset its drawing tool.
+    if (!target->rect().contains(local)) return;
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                         QApplication::keyboardModifiers());
     QApplication::sendEvent(target, &release);

@@ -93,7 +93,7 @@ int WriteThumbnail(const GalleryOptions& opts, QTextStream& out, QTextStream& er
         err << "vellumark-cli: thumbnail needs a picture and the PNG to write\n";
         return Usage;
     }
-    const QString picture = gallery::PicturePath(opts.positional[0]);
+    const QString& picture = opts.positional[0];
     const QString& target = opts.positional[1];
     const Result<QImage> thumbnail = gallery::RenderThumbnail(picture);
     if (!thumbnail) {

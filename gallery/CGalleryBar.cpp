@@ -28,6 +28,7 @@ public:
 
 protected:
     void startDrag(Qt::DropActions) override {
+        if (!leftHeld_) return; // only the left button's release ends a drag
         if (const QModelIndex index = currentIndex(); index.isValid()) bar_->BeginDrag(index.row());
     }
     void mouseMoveEvent(QMouseEvent* event) override {
@@ -35,6 +36,7 @@ protected:
             bar_->DragMoved(event->globalPosition().toPoint());
             return;
         }
+        leftHeld_ = event->buttons().testFlag(Qt::LeftButton);
         QListWidget::mouseMoveEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -48,6 +50,7 @@ protected:
 
 private:
     CGalleryBar* bar_;
+    bool leftHeld_ = false; // during the move that may start a drag
 };
 
 // What a picture's slot shows until its thumbnail is drawn: the thumbnail's white ground
@@ -154,8 +157,12 @@ void CGalleryBar::BuildControls() {
     imageListView_->setDragEnabled(true);
     imageListView_->setDragDropMode(QAbstractItemView::DragOnly);
     connect(imageListView_, &QListWidget::itemDoubleClicked, this, &CGalleryBar::OnDoubleClicked);
-    connect(imageListView_, &QListWidget::currentRowChanged, this,
-            [this](int row) { gallery_.SetSelected(row); });
+    // The selection, not the current row: a click beside the pictures clears the one and
+    // keeps the other.
+    connect(imageListView_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = imageListView_->selectedItems();
+        gallery_.SetSelected(chosen.isEmpty() ? -1 : imageListView_->row(chosen.front()));
+    });
 
     preview_ = new CGalleryPreview(this);
     galleryMenu_ = new QMenu(this);

@@ -56,10 +56,10 @@ void CGalleryFoldersDialog::OnRemoveFolder() {
 void CGalleryFoldersDialog::OnOk() {
     if (apply_) {
         if (const Result<> applied = apply_(editor_.Folders()); !applied) {
-            ui::Current().MessageBox(
-                windowTitle(),
-                QStringLiteral("The gallery folders could not be saved.\n%1").arg(applied.Error()),
-                ui::Icon::Warning, ui::Buttons::Ok);
+            ui::Current().MessageBox(windowTitle(),
+                                     QStringLiteral("The gallery folders could not be saved.\n\n%1")
+                                         .arg(applied.Error()),
+                                     ui::Icon::Stop, ui::Buttons::Ok);
             return;
         }
     }

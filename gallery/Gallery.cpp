@@ -98,20 +98,24 @@ void Gallery::OnThumbnail(int index, const QImage& thumbnail) {
 }
 
 void Gallery::SetSelected(int index) {
-    if (index < 0 || index >= PictureCount()) return;
+    if (index < 0 || index >= PictureCount()) {
+        selectedPath_.clear();
+        return;
+    }
     selectedPath_ = imagePaths_[static_cast<std::size_t>(index)];
 }
 
 void Gallery::BeginDrag(int index) {
     if (index < 0 || index >= PictureCount()) return;
-    dragPath_ = gallery::PicturePath(imagePaths_[static_cast<std::size_t>(index)]);
+    dragStoredPath_ = imagePaths_[static_cast<std::size_t>(index)];
+    dragPath_ = gallery::PicturePath(dragStoredPath_);
     dragging_ = true;
     emit dragChanged(true);
 }
 
 std::optional<QString> Gallery::TakeDrag() {
     if (!dragging_) return std::nullopt;
-    const QString path = dragPath_;
+    const QString path = dragStoredPath_;
     CancelDrag();
     return path;
 }
@@ -120,5 +124,6 @@ void Gallery::CancelDrag() {
     if (!dragging_) return;
     dragging_ = false;
     dragPath_.clear();
+    dragStoredPath_.clear();
     emit dragChanged(false);
 }

@@ -66,7 +66,8 @@ public:
     QString PictureName(int index) const;
 
     // --- selection and drag ---------------------------------------------------------------
-    // The picture the list reports as chosen (the context menu's commands add it).
+    // The picture the list reports as chosen (the context menu's commands add it); an
+    // invalid index: none is.
     void SetSelected(int index);
     // Stored path of the chosen picture (marker kept); empty when none.
     const QString& SelectedPath() const { return selectedPath_; }
@@ -76,7 +77,9 @@ public:
     bool Dragging() const { return dragging_; }
     // The dragged picture's file (marker removed); empty when not dragging.
     const QString& DragPath() const { return dragPath_; }
-    // Ends the drag and hands over its picture; nothing when no drag is in progress.
+    // Ends the drag and hands over its picture as a stored path (marker kept), which the view
+    // reaches through PicturePath like every other gallery path: the file path itself would
+    // lose a "-USER" that really ends its folder's name. Nothing when no drag is in progress.
     std::optional<QString> TakeDrag();
     // Ends a drag without a drop.
     void CancelDrag();
@@ -106,5 +109,6 @@ private:
     QString selectedPath_;
     bool dragging_ = false;
     QString dragPath_;
+    QString dragStoredPath_;
     ThumbnailWorker worker_;
 };

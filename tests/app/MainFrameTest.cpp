@@ -265,10 +265,13 @@ TEST(Program, GalleryPicturesReachTheViewByDropDoubleClickAndContextMenu) {
     const LabelItem* dropped = p.Editor().Page()->items.back().get();
     EXPECT_EQ(dropped->Kind(), ItemKind::Picture);
     EXPECT_FALSE(bar.Model().Dragging());
-    // Let go over the gallery itself: nothing is added.
+    // Let go over the gallery itself: nothing is added, and the view's drawing tool stays.
+    p.Frame().OnCommand(cmd::RectangleTool);
     bar.BeginDrag(0);
     bar.DragReleased(bar.mapToGlobal(QPoint(5, 5)));
     EXPECT_EQ(Items(), before + 1);
+    EXPECT_EQ(p.Editor().CurrentTool(), DrawTool::Rectangle);
+    p.Frame().OnCommand(cmd::SelectTool);
 
     // Double-click adds at the page's origin.
     bar.PictureList()->itemDoubleClicked(bar.PictureList()->item(1));

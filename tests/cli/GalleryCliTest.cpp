@@ -114,9 +114,11 @@ TEST(GalleryCli, ThumbnailIsWrittenAsTheGalleryDrawsItAndJunkFailsWithoutTouchin
     QTemporaryDir dir;
     QImage tall(200, 400, QImage::Format_RGB32);
     tall.fill(QColor(0, 128, 0));
-    ASSERT_TRUE(tall.save(dir.path() + "/tall.png"));
+    // A picture path is a file's own: a folder whose name ends like the marker keeps it.
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/shots-USER"));
+    ASSERT_TRUE(tall.save(dir.path() + "/shots-USER/tall.png"));
     const QString out = dir.path() + "/thumb.png";
-    const CliRun ok = Cli({"thumbnail", dir.path() + "/tall.png", out});
+    const CliRun ok = Cli({"thumbnail", dir.path() + "/shots-USER/tall.png", out});
     ASSERT_EQ(ok.status, 0) << ok.err.toStdString();
     const QImage thumb(out);
     ASSERT_EQ(thumb.size(), QSize(100, 75));

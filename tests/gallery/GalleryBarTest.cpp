@@ -134,7 +134,7 @@ TEST(GalleryBar, DragShowsThePreviewAndEndsWithTheDropOrWhereverTheButtonGoesUp)
             .center());
     bar.DragReleased({1200, 300});
     EXPECT_EQ(droppedAt, QPoint(1200, 300));
-    EXPECT_EQ(taken, f.pics + "/b.png");
+    EXPECT_EQ(taken, f.pics + "-USER/b.png");
     EXPECT_FALSE(bar.Model().Dragging());
     EXPECT_FALSE(bar.Preview()->isVisible());
 
@@ -151,7 +151,7 @@ TEST(GalleryBar, DragShowsThePreviewAndEndsWithTheDropOrWhereverTheButtonGoesUp)
     bar.BeginDrag(2);
     EXPECT_TRUE(bar.Preview()->Picture().isNull());
     bar.DragReleased({1200, 300});
-    EXPECT_EQ(taken, f.pics + "/c.gif");
+    EXPECT_EQ(taken, f.pics + "-USER/c.gif");
 }
 
 TEST(GalleryBar, TheMouseDragsAPictureOutOfTheListAndLetsGoWhereTheButtonGoesUp) {
@@ -178,6 +178,15 @@ TEST(GalleryBar, TheMouseDragsAPictureOutOfTheListAndLetsGoWhereTheButtonGoesUp)
     EXPECT_EQ(dropped[0][0].toPoint(), viewport->mapToGlobal(end));
     EXPECT_FALSE(bar.Model().Dragging());
     EXPECT_FALSE(bar.Preview()->isVisible());
+
+    // Only the left button drags a picture: no other button's release would end the drag.
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, start);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(viewport, start + QPoint(20 * step, 10 * step));
+    EXPECT_FALSE(bar.Model().Dragging());
+    EXPECT_FALSE(bar.Preview()->isVisible());
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, end);
+    EXPECT_EQ(dropped.count(), 1);
 }
 
 TEST(GalleryBar, ContextMenuOffersAddingOnlyWithAPictureAndTheFitsOnlyOnACaseWrap) {
@@ -214,6 +223,29 @@ TEST(GalleryBar, ContextMenuOffersAddingOnlyWithAPictureAndTheFitsOnlyOnACaseWra
     FindAction(bar.PrepareGalleryMenu(), cmd::AddGalleryPictureFitSpine)->trigger();
     ASSERT_EQ(commands.count(), 1);
     EXPECT_EQ(commands[0][0].value<cmd::CommandId>(), cmd::AddGalleryPictureFitSpine);
+}
+
+// The context menu adds the picture the list shows as selected, and none once a click
+// beside the pictures has cleared the selection.
+TEST(GalleryBar, AClickBesideThePicturesLeavesNoPictureToAdd) {
+    BarFixture f;
+    CGalleryBar bar(f.settings, f.clipart);
+    bar.LoadFolders();
+    bar.Refresh();
+    bar.resize(260, 1200);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QListWidget& list = *bar.PictureList();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(1)).center());
+    EXPECT_EQ(bar.Model().SelectedPath(), f.pics + "-USER/b.png");
+    EXPECT_TRUE(FindAction(bar.PrepareGalleryMenu(), cmd::AddGalleryPicture)->isEnabled());
+    const QPoint beside(list.viewport()->width() - 3, list.viewport()->height() - 3);
+    ASSERT_EQ(list.itemAt(beside), nullptr);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, beside);
+    ASSERT_TRUE(list.selectedItems().isEmpty());
+    EXPECT_TRUE(bar.Model().SelectedPath().isEmpty());
+    EXPECT_FALSE(FindAction(bar.PrepareGalleryMenu(), cmd::AddGalleryPicture)->isEnabled());
 }
 
 TEST(GalleryFoldersDialog, AddRemoveAndOkSaveAndShowTheFolders) {
@@ -267,7 +299,7 @@ TEST(GalleryFoldersDialog, AFailedSaveIsReportedAndTheDialogStaysOpenWithTheEdit
     dialog.OnOk();
     ASSERT_EQ(ui.Calls().size(), 2u);
     EXPECT_EQ(ui.Calls()[1].caption, QString("Gallery Folders"));
-    EXPECT_EQ(ui.Calls()[1].icon, ui::Icon::Warning);
+    EXPECT_EQ(ui.Calls()[1].icon, ui::Icon::Stop); // a file error, as everywhere
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(ListTexts(*dialog.FolderList()), QStringList({f.pics}));
     EXPECT_EQ(bar.Model().Folders(), before);

@@ -1,6 +1,7 @@
 // Which pictures the gallery lists for each category, and in what order.
 #include "gallery/Gallery.h"
 #include "gallery/GalleryListing.h"
+#include "gallery/GalleryMarker.h"
 #include "tests/gallery/GalleryFixtures.h"
 
 #include <QTemporaryDir>
@@ -104,8 +105,28 @@ TEST(GalleryListing, SelectionAndDragNameThePicture) {
     EXPECT_FALSE(gallery.Dragging());
     gallery.BeginDrag(0);
     EXPECT_TRUE(gallery.Dragging());
-    EXPECT_EQ(gallery.DragPath(), dir.path() + "/Pics/a.png"); // marker removed
-    EXPECT_EQ(gallery.TakeDrag(), dir.path() + "/Pics/a.png");
+    EXPECT_EQ(gallery.DragPath(), dir.path() + "/Pics/a.png");      // marker removed
+    EXPECT_EQ(gallery.TakeDrag(), dir.path() + "/Pics-USER/a.png"); // stored, as for the view
     EXPECT_FALSE(gallery.Dragging());
     EXPECT_FALSE(gallery.TakeDrag());
+}
+
+// The view reaches every gallery path through PicturePath, so what a drop hands over must
+// lead to the dragged file also when the folder's own name ends in the marker's letters.
+TEST(GalleryListing, ADroppedPictureReachesItsFileWhateverItsFolderIsNamed) {
+    for (const QString folder : {"Pics", "Pics-USER"}) {
+        QTemporaryDir dir;
+        const QString file = dir.path() + '/' + folder + "/a.png";
+        WriteJunk(file);
+        WriteSettings(dir.path() + "/label.ini",
+                      {"foldernum=1", "folder0=" + dir.path() + '/' + folder + "-USER"});
+        Gallery gallery(dir.path() + "/label.ini", dir.path() + "/Clipart");
+        gallery.LoadFolders();
+        gallery.Refresh();
+        gallery.BeginDrag(0);
+        EXPECT_EQ(gallery.DragPath(), file) << folder.toStdString();
+        const std::optional<QString> dropped = gallery.TakeDrag();
+        ASSERT_TRUE(dropped) << folder.toStdString();
+        EXPECT_EQ(gallery::PicturePath(*dropped), file) << folder.toStdString();
+    }
 }
