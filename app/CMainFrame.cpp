@@ -399,7 +399,7 @@ void CMainFrame::UpdateRecentFiles() {
 }
 
 void CMainFrame::AddPictureToActiveView(const QString& path) {
-    if (view_ && readyFlag_) view_->Editor().AddPicture(path);
+    if (view_ && readyFlag_) view_->Editor().AddGalleryPicture(path);
 }
 
 void CMainFrame::DropGalleryPicture(QPoint global) {

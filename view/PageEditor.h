@@ -162,6 +162,10 @@ public:
     // cannot be decoded adds nothing; one too large to be saved in a label is refused with
     // a message.
     void AddPicture(const QString& path, std::optional<Point> dropPoint = std::nullopt);
+    // The same for a picture of the gallery, named by its stored path (its folder may carry
+    // the user-folder marker).
+    void AddGalleryPicture(const QString& storedPath,
+                           std::optional<Point> dropPoint = std::nullopt);
     void ChooseOutlineColor();
     void ChooseFillColor();
     void ChooseFont();

@@ -183,7 +183,7 @@ void PageEditor::AddGalleryPicture(cmd::CommandId fitCommand) {
     if (!page_ || !galleryContextPicture_) return;
     page_->lastAddedPicturePath = galleryContextPicture_();
     const int before = ItemCount();
-    AddPicture(page_->lastAddedPicturePath);
+    AddGalleryPicture(page_->lastAddedPicturePath);
     // A picture that could not be read adds nothing, and nothing else gets fitted.
     if (ItemCount() == before) return;
     switch (fitCommand) {

@@ -285,7 +285,7 @@ void PageEditor::OnLButtonUp(QPoint client, bool overView) {
     const Point p = ClientToDesign(client);
     if (overView && takeGalleryDrag_) {
         if (const std::optional<QString> dropped = takeGalleryDrag_()) {
-            AddPicture(*dropped, p);
+            AddGalleryPicture(*dropped, p);
             return;
         }
     }
@@ -372,6 +372,10 @@ void PageEditor::InsertPicture() {
     UpdateToolsState();
 }
 
+void PageEditor::AddGalleryPicture(const QString& storedPath, std::optional<Point> dropPoint) {
+    AddPicture(gallery::PicturePath(storedPath), dropPoint);
+}
+
 void PageEditor::AddPicture(const QString& path, std::optional<Point> dropPoint) {
     if (!page_ || !document_) {
         Invalidate();
@@ -379,8 +383,7 @@ void PageEditor::AddPicture(const QString& path, std::optional<Point> dropPoint)
     }
     const qsizetype dot = path.lastIndexOf(u'.');
     const QString extension = dot >= 0 ? path.mid(dot + 1) : QString();
-    Result<std::unique_ptr<ImageItem>> loaded =
-        ImageItem::Load(0, 0, gallery::PicturePath(path), extension);
+    Result<std::unique_ptr<ImageItem>> loaded = ImageItem::Load(0, 0, path, extension);
     if (loaded) {
         std::unique_ptr<ImageItem> image = std::move(loaded).Value();
         const Rect r = image->GetRect();

@@ -1013,9 +1013,17 @@ TEST(ViewPictures, OnlyTheGalleryFolderMarkerIsDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const int before = d.Count();
-        d.editor.AddPicture(c.path);
+        d.editor.AddGalleryPicture(c.path);
         EXPECT_EQ(d.Count(), before + (c.found ? 1 : 0));
     }
+    // A file the user chose is taken as it is named, whatever its folder is called.
+    const QString chosen =
+        WritePicture(root + QStringLiteral("/pics-USER"), QStringLiteral("d.png"));
+    testsupport::ScriptedUi ui;
+    ui.AnswerOpenFile(chosen);
+    const int before = d.Count();
+    d.editor.OnCommand(cmd::InsertPicture);
+    EXPECT_EQ(d.Count(), before + 1);
 }
 
 TEST(ViewPictures, PictureCommandAsksForAFileAndCentresItOnADisc) {
