@@ -282,3 +282,13 @@ TEST_F(TracksDialog, MoveButtonsMoveTheSelectedRowAndKeepItInView) {
     EXPECT_EQ(Rows().CellText(29, kTitle), QStringLiteral("Opening"));
     EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(Rows().index(29, 0))));
 }
+
+TEST_F(TracksDialog, TabLeavesTheGridForTheButtonsAndComesBack) {
+    Click(3, 0); // a row is current, so the list could walk its cells
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Button(CTracksDialog::Control::InsertTrack));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(dialog.Editor().SelectedRows(), std::vector<int>{3});
+}
