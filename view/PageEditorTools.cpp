@@ -450,19 +450,29 @@ void PageEditor::ChooseFont() {
     SetFillColor(choice->color);
     if (text && item->Kind() == ItemKind::TrackList) {
         // A listing keeps its own layout rule: a disc's listing keeps its page-sized box.
-        item->Data().font = choice->font;
-        static_cast<TrackListItem*>(item)->MarkForLayout();
-        LayOutTrackList();
+        auto* list = static_cast<TrackListItem*>(item);
+        list->Data().font = choice->font;
+        list->MarkForLayout();
+        if (list->Data().trackLayout != 0) {
+            // Measured upright and turned back, as a text is.
+            const double rotation = list->Data().rotation;
+            list->RotateBy(-rotation);
+            LayOutTrackList();
+            list->RotateBy(rotation);
+        } else {
+            LayOutTrackList();
+        }
         SetModified();
     } else if (text) {
         auto* textItem = static_cast<TextItem*>(item);
         textItem->Data().font = choice->font;
         // Laid out upright, then turned back. Laying it out again after the turn would
-        // measure the text upright and leave a turned text in an upright box.
+        // measure the text upright and leave a turned text in an upright box. The turns
+        // are whole: a text upside down is measured upright, not on end.
         const double rotation = textItem->Data().rotation;
-        textItem->Rotate90(-rotation);
+        textItem->RotateBy(-rotation);
         textItem->FitToText(LayoutDc());
-        textItem->Rotate90(rotation);
+        textItem->RotateBy(rotation);
         SetModified();
     }
     if (textEditor_) emit textEditorChanged();

@@ -1232,6 +1232,46 @@ TEST(ViewAttributes, AListingTakesANewFontByItsOwnLayoutRule) {
     }
 }
 
+TEST(ViewAttributes, TurnedTextsAndListingsKeepTheirTurnWithANewFont) {
+    struct Case {
+        bool listing;
+        double rotation;
+    };
+    for (const Case c : {Case{false, 180}, Case{false, -90}, Case{true, 90}, Case{true, 180}}) {
+        SCOPED_TRACE((c.listing ? "listing " : "text ") + std::to_string(c.rotation));
+        Desk d(StandardCd, FrontCover);
+        const char* wide = "A title much wider than it is high";
+        int index = 0;
+        if (c.listing) {
+            d.editor.EnsureTrackList();
+            TrackListItem* list = d.editor.TrackList();
+            ASSERT_NE(list, nullptr);
+            list->ClearTracks();
+            list->AppendTrack("1", wide, "Band", "", "3:01");
+            list->Data().hasTrackText = 1;
+            QImage surface(1, 1, QImage::Format_RGB32);
+            DeviceContext dc(surface, 96, 96);
+            list->MeasureTracks(dc);
+            index = d.Page().trackListIndex;
+        } else {
+            index = d.Add(LaidOutText(60, 60, wide, ArialFont(10)));
+        }
+        LabelItem* item = &d.Item(index);
+        item->RotateBy(c.rotation);
+        d.editor.SelectItem(index);
+        testsupport::ScriptedUi ui;
+        ui.AnswerFont(ui::FontChoice{ArialFont(-40), kRed});
+        d.editor.OnCommand(cmd::Font);
+        EXPECT_EQ(item->Data().rotation, c.rotation);
+        // Fitted to the bigger text, and lying as its lines do: on end for a quarter turn,
+        // wide for a text upside down.
+        const Rect r = item->GetRect();
+        const bool onEnd = std::fmod(std::abs(c.rotation), 180.0) == 90.0;
+        EXPECT_EQ(r.Height() > r.Width(), onEnd) << r.Width() << " x " << r.Height();
+        EXPECT_GT(std::max(r.Width(), r.Height()), 300);
+    }
+}
+
 TEST(ViewTracks, EditTracksRunsTheDialogOnThePagesListingAndMarksOnlyWhatChanged) {
     for (const cmd::CommandId command : {cmd::EditTracks, cmd::ShowTracks}) {
         Desk d;
