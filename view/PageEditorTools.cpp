@@ -450,18 +450,9 @@ void PageEditor::ChooseFont() {
     SetFillColor(choice->color);
     if (text && item->Kind() == ItemKind::TrackList) {
         // A listing keeps its own layout rule: a disc's listing keeps its page-sized box.
-        auto* list = static_cast<TrackListItem*>(item);
-        list->Data().font = choice->font;
-        list->MarkForLayout();
-        if (list->Data().trackLayout != 0) {
-            // Measured upright and turned back, as a text is.
-            const double rotation = list->Data().rotation;
-            list->RotateBy(-rotation);
-            LayOutTrackList();
-            list->RotateBy(rotation);
-        } else {
-            LayOutTrackList();
-        }
+        item->Data().font = choice->font;
+        static_cast<TrackListItem*>(item)->MarkForLayout();
+        LayOutTrackList();
         SetModified();
     } else if (text) {
         auto* textItem = static_cast<TextItem*>(item);

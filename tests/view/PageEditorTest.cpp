@@ -1232,13 +1232,17 @@ TEST(ViewAttributes, AListingTakesANewFontByItsOwnLayoutRule) {
     }
 }
 
-TEST(ViewAttributes, TurnedTextsAndListingsKeepTheirTurnWithANewFont) {
+TEST(ViewAttributes, TurnedTextsAndListingsKeepTheirTurnWhenLaidOutAgain) {
     struct Case {
         bool listing;
         double rotation;
+        cmd::CommandId command; // the font, or new rows through Edit Tracks
     };
-    for (const Case c : {Case{false, 180}, Case{false, -90}, Case{true, 90}, Case{true, 180}}) {
-        SCOPED_TRACE((c.listing ? "listing " : "text ") + std::to_string(c.rotation));
+    for (const Case c :
+         {Case{false, 180, cmd::Font}, Case{false, -90, cmd::Font}, Case{true, 90, cmd::Font},
+          Case{true, 180, cmd::Font}, Case{true, -90, cmd::EditTracks}}) {
+        SCOPED_TRACE((c.listing ? "listing " : "text ") + std::to_string(c.rotation) + " " +
+                     std::to_string(c.command));
         Desk d(StandardCd, FrontCover);
         const char* wide = "A title much wider than it is high";
         int index = 0;
@@ -1260,15 +1264,19 @@ TEST(ViewAttributes, TurnedTextsAndListingsKeepTheirTurnWithANewFont) {
         item->RotateBy(c.rotation);
         d.editor.SelectItem(index);
         testsupport::ScriptedUi ui;
-        ui.AnswerFont(ui::FontChoice{ArialFont(-40), kRed});
-        d.editor.OnCommand(cmd::Font);
+        if (c.command == cmd::Font) ui.AnswerFont(ui::FontChoice{ArialFont(-40), kRed});
+        d.editor.SetTracksDialog([&](TrackListItem& list) {
+            list.AppendTrack("2", std::string(wide) + ", and longer still", "", "", "");
+            return true;
+        });
+        d.editor.OnCommand(c.command);
         EXPECT_EQ(item->Data().rotation, c.rotation);
-        // Fitted to the bigger text, and lying as its lines do: on end for a quarter turn,
-        // wide for a text upside down.
+        // Fitted to the new text, and lying as its lines do: on end for a quarter turn, wide
+        // for a text upside down.
         const Rect r = item->GetRect();
         const bool onEnd = std::fmod(std::abs(c.rotation), 180.0) == 90.0;
         EXPECT_EQ(r.Height() > r.Width(), onEnd) << r.Width() << " x " << r.Height();
-        EXPECT_GT(std::max(r.Width(), r.Height()), 300);
+        EXPECT_GT(std::max(r.Width(), r.Height()), 200);
     }
 }
 
