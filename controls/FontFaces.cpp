@@ -169,9 +169,24 @@ int NearestFace(const std::vector<QString>& faces, const LogFont& font) {
 }
 
 QString SizeText(int pixelHeight) {
-    const double halfPoints = std::round(pixelHeight * 72.0 * 2 / kScreenDpi);
-    const bool whole = std::fmod(halfPoints, 2.0) == 0.0;
-    return QString::number(halfPoints / 2, 'f', whole ? 0 : 1);
+    // Several sizes in points give one pixel height (8 and 8.5 points are both 11 pixels):
+    // show the one the user most likely picked, a whole size before a half one, then the
+    // one nearest to the exact height.
+    const double exact = pixelHeight * 72.0 * 2 / kScreenDpi; // in half points
+    const auto isWhole = [](double halves) { return std::fmod(halves, 2.0) == 0.0; };
+    const auto better = [&](double a, double b) {
+        if (isWhole(a) != isWhole(b)) return isWhole(a);
+        return std::abs(a - exact) < std::abs(b - exact);
+    };
+    double best = std::round(exact);
+    bool found = false;
+    for (double halves = std::floor(exact) - 1; halves <= std::ceil(exact) + 1; ++halves) {
+        const long pixels = std::lround(halves / 2 * kScreenDpi / 72.0);
+        if (halves < 2 || pixels != pixelHeight) continue;
+        if (!found || better(halves, best)) best = halves;
+        found = true;
+    }
+    return QString::number(best / 2, 'f', isWhole(best) ? 0 : 1);
 }
 
 Result<int> ParseSize(const QString& text) {

@@ -60,8 +60,9 @@ QString ResolvedFace(const LogFont& font);
 // is listed; -1 for an empty list.
 int NearestFace(const std::vector<QString>& faces, const LogFont& font);
 
-// A character height in pixels at 96 dots per inch, as the size box shows it: points to
-// the nearest half point ("16", "10.5").
+// A character height in pixels at 96 dots per inch, as the size box shows it: a size in
+// whole or half points that ParseSize reads back as this height, whole sizes first ("16",
+// "10.5"; 11 pixels is "8", not "8.5").
 QString SizeText(int pixelHeight);
 // The pixel height at 96 dots per inch of a size typed in points (a decimal point or comma
 // allowed), or a failure that says what sizes are accepted.

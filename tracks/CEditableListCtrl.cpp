@@ -35,6 +35,8 @@ CEditableListCtrl::CEditableListCtrl(QWidget* parent) : QTableView(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     // The number column's own editing: a click on a selected row, or F2.
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // Tab leaves the grid for the dialog's buttons; only the cell editor walks the cells.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -76,6 +78,14 @@ bool CEditableListCtrl::MoveRow(int from, int to) {
     return grid_ && grid_->MoveRow(from, to);
 }
 
+void CEditableListCtrl::ShowRow(int row) {
+    if (!grid_) return;
+    // The list lays new rows out later; the scroll range must hold the row now, or
+    // scrolling to it stops one row short.
+    executeDelayedItemsLayout();
+    scrollTo(grid_->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
 QRect CEditableListCtrl::EditorRect(int row, int column) const {
     const int left = columnViewportPosition(column) + 4;
     const int right = std::min(left + columnWidth(column) - 3, viewport()->width());
@@ -88,6 +98,8 @@ CListCellEdit* CEditableListCtrl::EditCell(int row, int column) {
     if (row >= grid_->RowCount()) AppendDefaultRow(row);
     if (row >= grid_->RowCount()) return nullptr;
     if (column >= grid_->columnCount() || columnWidth(column) < 5) return nullptr;
+    // A row appended a moment ago is laid out first, or the editor opens out of sight.
+    executeDelayedItemsLayout();
     scrollTo(grid_->index(row, column), QAbstractItemView::EnsureVisible);
 
     // The open editor goes first, as the focus would take it.

@@ -55,6 +55,8 @@ public:
     // Where the editor of a cell lies, in viewport coordinates: from 4 pixels into the
     // cell, as wide as the column less 3 pixels, never past the viewport's right edge.
     QRect EditorRect(int row, int column) const;
+    // Scrolls a row into view, rows added a moment ago included.
+    void ShowRow(int row);
     // Rows that fit the viewport whole (at least 1).
     int RowsPerPage() const;
 

@@ -56,9 +56,7 @@ CTracksDialog::CTracksDialog(TrackListItem* list, QWidget* owner) : QDialog(owne
         for (Control id : {Control::RemoveTrack, Control::MoveUp, Control::MoveDown})
             Button(id)->setEnabled(enabled);
     });
-    connect(&editor_, &TracksEditor::rowShown, grid_, [this](int row) {
-        grid_->scrollTo(editor_.Grid().index(row, 0), QAbstractItemView::EnsureVisible);
-    });
+    connect(&editor_, &TracksEditor::rowShown, grid_, &CEditableListCtrl::ShowRow);
     connect(&editor_, &TracksEditor::gridFocusWanted, grid_,
             [this] { grid_->setFocus(Qt::OtherFocusReason); });
     // An import or a removal rebuilds rows under an open cell editor: its text goes first.

@@ -3,6 +3,7 @@
 #include "tracks/TrackLength.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2frame.h>
@@ -73,6 +74,8 @@ std::string StreamLength(TagLib::MPEG::File& file) {
 
 TrackEntry Read(const QString& path) {
     SilenceTagLib();
+    // Only plain files: a pipe would wait for a writer, a device never ends.
+    if (!QFileInfo(path).isFile()) return {};
     const QByteArray name = QFile::encodeName(path);
     TagLib::MPEG::File file(name.constData(), false);
     if (!file.isOpen() || !file.isValid()) return {};

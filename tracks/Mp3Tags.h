@@ -12,7 +12,8 @@ namespace mp3tags {
 // stream's duration) of the file at path. An ID3v2 frame with text wins over the ID3v1
 // field. Never fails: a file that cannot be read, is not MPEG audio, has no tag, or whose
 // tag claims more bytes than the file holds (cut off, or lying) gives a row of five empty
-// texts. Reads the audio frames only for a tag without TLEN.
+// texts, and so does anything that is not a plain file (a folder, pipe or device). Reads the
+// audio frames only for a tag without TLEN.
 TrackEntry Read(const QString& path);
 
 } // namespace mp3tags

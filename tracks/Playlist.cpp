@@ -104,7 +104,8 @@ QString MissingTitle(const QString& entry) {
 
 Result<Import> ImportFile(const QString& path) {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    // Only a plain file: opening a pipe would wait for a writer.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return Failure(
             QStringLiteral("The playlist %1 cannot be read.").arg(QDir::toNativeSeparators(path)),
             Failure::Kind::CannotOpen);

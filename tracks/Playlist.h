@@ -47,8 +47,8 @@ struct Import {
 };
 
 // The rows of the playlist at path: each entry's tags, or for a missing file a row titled
-// by its file name. Fails when the file cannot be read, is larger than kMaxBytes or names
-// more than kMaxImportRows entries.
+// by its file name. Fails when the file is no plain file or cannot be read, is larger than
+// kMaxBytes or names more than kMaxImportRows entries.
 Result<Import> ImportFile(const QString& path);
 
 } // namespace playlist

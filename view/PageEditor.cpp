@@ -119,7 +119,13 @@ void PageEditor::EnsureTrackList() {
 void PageEditor::LayOutTrackList() {
     TrackListItem* list = TrackList();
     if (!list || !page_) return;
+    // A turned listing that fits its box to its rows is measured upright and turned back,
+    // as a text is; measured turned, it would lie in an upright box.
+    const double rotation = list->Data().rotation;
+    const bool turn = list->LayoutPending() && list->Data().trackLayout != 0 && rotation != 0.0;
+    if (turn) list->RotateBy(-rotation);
     list->MeasureTracks(LayoutDc());
+    if (turn) list->RotateBy(rotation);
     // Where the listing was laid out, kept with it in the file: the page and its hole in
     // design units. Nothing reads them back.
     const PageMetrics& d = page_->design;

@@ -276,7 +276,7 @@ private:
     void FitToPart(Rect part);
     // Turns one of the page's print switches over.
     void TogglePageSwitch(std::int32_t CoverPageFields::*flag);
-    // Lays out the page's track listing when rows changed.
+    // Lays out the page's track listing when rows changed; a turned listing stays turned.
     void LayOutTrackList();
     std::optional<Point> ContextDesignPoint() const;
     // A 96 dpi screen surface for laying out text outside a paint.

@@ -461,11 +461,12 @@ void PageEditor::ChooseFont() {
         auto* textItem = static_cast<TextItem*>(item);
         textItem->Data().font = choice->font;
         // Laid out upright, then turned back. Laying it out again after the turn would
-        // measure the text upright and leave a turned text in an upright box.
+        // measure the text upright and leave a turned text in an upright box. The turns
+        // are whole: a text upside down is measured upright, not on end.
         const double rotation = textItem->Data().rotation;
-        textItem->Rotate90(-rotation);
+        textItem->RotateBy(-rotation);
         textItem->FitToText(LayoutDc());
-        textItem->Rotate90(rotation);
+        textItem->RotateBy(rotation);
         SetModified();
     }
     if (textEditor_) emit textEditorChanged();

@@ -121,6 +121,11 @@ TEST(FontSizes, TypedSizesAreReadAsPointsAndShownToTheHalfPoint) {
     // What the size box shows is read back as the very same height.
     for (int px = 1; px <= 1332; ++px)
         ASSERT_EQ(xfont::ParseSize(xfont::SizeText(px)).ValueOr(0), px) << px;
+    // A size picked from the list opens again as itself, not as the half point above it
+    // (8 points is 11 pixels, which is also 8.25 points).
+    for (const int points : xfont::StandardSizes())
+        EXPECT_EQ(xfont::SizeText(xfont::ParseSize(QString::number(points)).ValueOr(0)),
+                  QString::number(points));
 }
 
 TEST(FontStyles, EveryFaceOffersTheFourStylesItsOwnWeightsAndTheChosenOne) {

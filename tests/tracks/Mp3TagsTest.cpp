@@ -4,8 +4,11 @@
 #include "platform/TextCodec.h"
 #include "tests/tracks/Mp3Fixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace mp3fixtures;
 
@@ -127,6 +130,11 @@ TEST_F(Mp3Tags, UnreadableOrUntaggedFilesGiveEmptyRows) {
     const TrackEntry empty;
     EXPECT_EQ(mp3tags::Read(dir.path() + QStringLiteral("/missing.mp3")), empty);
     EXPECT_EQ(mp3tags::Read(dir.path()), empty); // a folder
+    // Nothing that is not a plain file is opened: a pipe or a device would never end.
+    const QString pipe = dir.path() + QStringLiteral("/pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(mp3tags::Read(pipe), empty);
+    EXPECT_EQ(mp3tags::Read(QStringLiteral("/dev/zero")), empty);
     EXPECT_EQ(ReadBytes(MpegFrames(50)), empty); // audio without any tag
     EXPECT_EQ(ReadBytes(QByteArray()), empty);
     EXPECT_EQ(ReadBytes(QByteArray("not an mp3 at all")), empty);

@@ -6,8 +6,11 @@
 #include "tests/tracks/Mp3Fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace mp3fixtures;
 
@@ -147,7 +150,10 @@ TEST_F(PlaylistImport, UnreadableOrOversizedPlaylistsFailWithAMessage) {
         playlist::ImportFile(lists + QStringLiteral("/no.m3u"));
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.GetFailure().kind, Failure::Kind::CannotOpen);
-    EXPECT_FALSE(playlist::ImportFile(lists)); // a folder
+    EXPECT_FALSE(playlist::ImportFile(lists));                // a folder
+    const QString pipe = lists + QStringLiteral("/pipe.m3u"); // would wait for a writer
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(playlist::ImportFile(pipe).GetFailure().kind, Failure::Kind::CannotOpen);
 
     QByteArray many;
     for (int i = 0; i <= kMaxImportRows; ++i)

@@ -161,6 +161,32 @@ TEST_F(TracksDialog, DownPastTheLastRowAppendsARowLikeInsertTracks) {
     EXPECT_EQ(EditorCell(), std::pair(0, kTitle));
 }
 
+TEST_F(TracksDialog, ARowAppendedByTheKeysOrInsertTrackComesWhollyIntoView) {
+    // A grid that shows exactly 15 rows: a new row scrolled in by a stale range would lie
+    // just below the last one, out of sight.
+    grid->setFixedHeight(grid->height() - grid->viewport()->height() + 15 * grid->rowHeight(0));
+    ASSERT_EQ(grid->RowsPerPage(), 15);
+    grid->EditCell(29, kLength);
+    Settle();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Tab}) {
+        Key(key);
+        Settle();
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(EditorCell().first, Rows().RowCount() - 1);
+        EXPECT_TRUE(grid->viewport()->rect().contains(Editor()->geometry()))
+            << "key " << key << ": editor at y " << Editor()->y() << ", viewport "
+            << grid->viewport()->height() << " high";
+        if (key == Qt::Key_Down) grid->EditCell(Rows().RowCount() - 1, kLength);
+        Settle();
+    }
+    // Insert Track shows its row as well.
+    grid->CommitCellEditor();
+    dialog.Button(CTracksDialog::Control::InsertTrack)->click();
+    Settle();
+    const QRect added = grid->visualRect(Rows().index(Rows().RowCount() - 1, 0));
+    EXPECT_TRUE(grid->viewport()->rect().contains(added)) << "row at y " << added.y();
+}
+
 TEST_F(TracksDialog, TabAndShiftTabWalkTheRowAndCarryTheText) {
     grid->EditCell(2, kLength);
     Type("3:05");
@@ -281,4 +307,14 @@ TEST_F(TracksDialog, MoveButtonsMoveTheSelectedRowAndKeepItInView) {
         dialog.Button(CTracksDialog::Control::MoveDown)->click();
     EXPECT_EQ(Rows().CellText(29, kTitle), QStringLiteral("Opening"));
     EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(Rows().index(29, 0))));
+}
+
+TEST_F(TracksDialog, TabLeavesTheGridForTheButtonsAndComesBack) {
+    Click(3, 0); // a row is current, so the list could walk its cells
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Button(CTracksDialog::Control::InsertTrack));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(dialog.Editor().SelectedRows(), std::vector<int>{3});
 }

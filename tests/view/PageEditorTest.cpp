@@ -1240,6 +1240,54 @@ TEST(ViewAttributes, AListingTakesANewFontByItsOwnLayoutRule) {
     }
 }
 
+TEST(ViewAttributes, TurnedTextsAndListingsKeepTheirTurnWhenLaidOutAgain) {
+    struct Case {
+        bool listing;
+        double rotation;
+        cmd::CommandId command; // the font, or new rows through Edit Tracks
+    };
+    for (const Case c :
+         {Case{false, 180, cmd::Font}, Case{false, -90, cmd::Font}, Case{true, 90, cmd::Font},
+          Case{true, 180, cmd::Font}, Case{true, -90, cmd::EditTracks}}) {
+        SCOPED_TRACE((c.listing ? "listing " : "text ") + std::to_string(c.rotation) + " " +
+                     std::to_string(c.command));
+        Desk d(StandardCd, FrontCover);
+        const char* wide = "A title much wider than it is high";
+        int index = 0;
+        if (c.listing) {
+            d.editor.EnsureTrackList();
+            TrackListItem* list = d.editor.TrackList();
+            ASSERT_NE(list, nullptr);
+            list->ClearTracks();
+            list->AppendTrack("1", wide, "Band", "", "3:01");
+            list->Data().hasTrackText = 1;
+            QImage surface(1, 1, QImage::Format_RGB32);
+            DeviceContext dc(surface, 96, 96);
+            list->MeasureTracks(dc);
+            index = d.Page().trackListIndex;
+        } else {
+            index = d.Add(LaidOutText(60, 60, wide, ArialFont(10)));
+        }
+        LabelItem* item = &d.Item(index);
+        item->RotateBy(c.rotation);
+        d.editor.SelectItem(index);
+        testsupport::ScriptedUi ui;
+        if (c.command == cmd::Font) ui.AnswerFont(ui::FontChoice{ArialFont(-40), kRed});
+        d.editor.SetTracksDialog([&](TrackListItem& list) {
+            list.AppendTrack("2", std::string(wide) + ", and longer still", "", "", "");
+            return true;
+        });
+        d.editor.OnCommand(c.command);
+        EXPECT_EQ(item->Data().rotation, c.rotation);
+        // Fitted to the new text, and lying as its lines do: on end for a quarter turn, wide
+        // for a text upside down.
+        const Rect r = item->GetRect();
+        const bool onEnd = std::fmod(std::abs(c.rotation), 180.0) == 90.0;
+        EXPECT_EQ(r.Height() > r.Width(), onEnd) << r.Width() << " x " << r.Height();
+        EXPECT_GT(std::max(r.Width(), r.Height()), 200);
+    }
+}
+
 TEST(ViewTracks, EditTracksRunsTheDialogOnThePagesListingAndMarksOnlyWhatChanged) {
     for (const cmd::CommandId command : {cmd::EditTracks, cmd::ShowTracks}) {
         Desk d;
