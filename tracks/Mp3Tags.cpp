@@ -89,8 +89,7 @@ TrackEntry Read(const QString& path) {
     TrackEntry row;
     row[TrackNumber] = CellBytes(FirstText({FrameText(v2, "TRCK"), V1Track(v1)}));
     row[TrackTitle] = CellBytes(FirstText({FrameText(v2, "TIT2"), V1(v1, &TagLib::Tag::title)}));
-    row[TrackArtist] = CellBytes(
-        FirstText({FrameText(v2, "TPE2"), FrameText(v2, "TPE1"), V1(v1, &TagLib::Tag::artist)}));
+    row[TrackArtist] = CellBytes(FirstText({FrameText(v2, "TPE2")}));
     row[TrackAlbum] = CellBytes(FirstText({FrameText(v2, "TALB"), V1(v1, &TagLib::Tag::album)}));
     if (const std::optional<QString> tlen = FrameText(v2, "TLEN"))
         row[TrackLength] = tracklength::FromMillisecondsText(tlen->toStdString());

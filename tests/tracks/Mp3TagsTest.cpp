@@ -1,5 +1,5 @@
-// The rows MP3 tags give: every ID3 version and text encoding, the fall-backs for the artist
-// and the length, and damaged files.
+// The rows MP3 tags give: every ID3 version and text encoding, the artist from the band
+// frame only, the length from TLEN or else the audio, and damaged files.
 #include "tracks/Mp3Tags.h"
 #include "platform/TextCodec.h"
 #include "tests/tracks/Mp3Fixtures.h"
@@ -69,29 +69,29 @@ TEST_F(Mp3Tags, EveryVersionAndEncodingDecodesToTheSameText) {
     }
 }
 
-TEST_F(Mp3Tags, Id3v1GivesTitleAlbumTrackAndItsArtistAsLeadPerformer) {
+TEST_F(Mp3Tags, Id3v1GivesTitleAlbumAndTrackButNoArtist) {
     const TrackEntry row =
         ReadBytes(MpegFrames(3) + Id3v1Tag(QStringLiteral("Song"), QStringLiteral("Singer"),
                                            QStringLiteral("Record"), 7));
     EXPECT_EQ(Texts(row)[TrackNumber], QStringLiteral("7"));
     EXPECT_EQ(Texts(row)[TrackTitle], QStringLiteral("Song"));
-    EXPECT_EQ(Texts(row)[TrackArtist], QStringLiteral("Singer"));
+    EXPECT_EQ(Texts(row)[TrackArtist], QString()); // ID3v1 has only a lead performer
     EXPECT_EQ(Texts(row)[TrackAlbum], QStringLiteral("Record"));
 
     // An ID3v1.0 tag has no track number.
     EXPECT_EQ(ReadBytes(MpegFrames(3) + Id3v1Tag(QStringLiteral("Song"), {}, {}))[TrackNumber], "");
 }
 
-TEST_F(Mp3Tags, TheBandWinsAndTheLeadPerformerStandsInForIt) {
+TEST_F(Mp3Tags, OnlyTheBandFrameFillsTheArtist) {
     struct Case {
         std::vector<Frame> frames;
         bool withV1;
         const char* artist;
     } cases[] = {
         {{{"TPE1", QStringLiteral("Lead")}, {"TPE2", QStringLiteral("Band")}}, true, "Band"},
-        {{{"TPE1", QStringLiteral("Lead")}}, true, "Lead"},
-        {{{"TPE1", QStringLiteral("Lead")}, {"TPE2", QString()}}, false, "Lead"},
-        {{{"TIT2", QStringLiteral("Only a title")}}, true, "Old artist"},
+        {{{"TPE1", QStringLiteral("Lead")}}, true, ""},
+        {{{"TPE1", QStringLiteral("Lead")}, {"TPE2", QString()}}, false, ""},
+        {{{"TIT2", QStringLiteral("Only a title")}}, true, ""},
         {{{"TIT2", QStringLiteral("Only a title")}}, false, ""},
     };
     for (const Case& c : cases) {
