@@ -46,8 +46,11 @@ Result<PageList> ReadPages(QIODevice& device, const LabelTemplate& placeholder) 
 }
 
 Result<PageList> ReadFile(const QString& path, const LabelTemplate& placeholder) {
-    if (QFileInfo(path).isDir())
-        return Failure(QStringLiteral("It is a folder."), Failure::Kind::CannotOpen);
+    const QFileInfo info(path);
+    if (info.isDir()) return Failure(QStringLiteral("It is a folder."), Failure::Kind::CannotOpen);
+    // Opening a pipe waits for a writer, and a device reads on without end.
+    if (info.exists() && !info.isFile())
+        return Failure(QStringLiteral("It is not a plain file."), Failure::Kind::CannotOpen);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Failure(file.errorString(), Failure::Kind::CannotOpen);

@@ -26,8 +26,8 @@ extern const QString kFileFilter;
 // than kMaxPages pages, or a page that cannot be read; nothing read is kept then.
 Result<PageList> ReadPages(QIODevice& device, const LabelTemplate& placeholder);
 
-// ReadPages on the file at path. A file that cannot be opened (missing, a folder, no
-// permission) fails with Failure::Kind::CannotOpen.
+// ReadPages on the file at path. A file that cannot be opened (missing, a folder, a pipe
+// or a device, no permission) fails with Failure::Kind::CannotOpen.
 Result<PageList> ReadFile(const QString& path, const LabelTemplate& placeholder);
 
 // Whether every reader takes the pages back: at most kMaxPages pages, none of them empty,

@@ -563,6 +563,8 @@ Result<PageList> BuildPages(const QByteArray& file, LabelContext& context) {
 }
 
 Result<QByteArray> ReadLegacyFile(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return Failure(QStringLiteral("It is not a plain file."), Failure::Kind::CannotOpen);
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return Failure(in.errorString(), Failure::Kind::CannotOpen);
     if (in.size() > kMaxLegacyFileBytes)
@@ -577,6 +579,9 @@ Result<QByteArray> ReadLegacyFile(const QString& path) {
 } // namespace legacylabel
 
 bool IsLegacyLabelFile(const QString& path) {
+    // A pipe would block the open until a writer comes, and what was read from it would be
+    // gone for the real read; a device may never end.
+    if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     // The four marks lie in the text part at the start of the file, and only the bytes

@@ -18,7 +18,8 @@ class LabelContext;
 // Whether the file is of the older tagged format. Only the bytes before the first NUL
 // count, so a current label file (whose page count holds a zero byte) never qualifies, and
 // only the first legacylabel::kProbeBytes of the file are looked at: the text part of an older
-// label lies at its start, and recognising a file must not read a large one whole.
+// label lies at its start, and recognising a file must not read a large one whole. Only
+// plain files qualify: pipes and devices are never opened.
 bool IsLegacyLabelFile(const QString& path);
 
 // Converts source into a new current-format label file at target, replacing target only

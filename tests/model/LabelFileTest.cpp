@@ -240,6 +240,8 @@ TEST_F(FileFixture, TheFileCodeTellsCannotOpenFromDamagedWithoutAskingAnyone) {
     } cases[] = {
         {Path("missing.vlm"), Failure::Kind::CannotOpen},
         {dir.path(), Failure::Kind::CannotOpen},
+        // A device is no label, though its endless zeros read as a page count of 0.
+        {QStringLiteral("/dev/zero"), Failure::Kind::CannotOpen},
         {cut, Failure::Kind::Damaged},
     };
     for (const auto& c : cases) {
