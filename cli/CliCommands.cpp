@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliFiles.h"
 #include "cli/CliOptions.h"
 #include "cli/CliTracks.h"
 #include "cli/GalleryCommands.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -135,8 +135,9 @@ std::optional<LabelTemplateCatalogue> OpenCatalogue(const Options& opts, QTextSt
             err << "vellumark-cli: catalogue file not found: " << path << "\n";
             return std::nullopt;
         }
+        // A pipe or a device is refused before opening: the open of a pipe waits for a writer.
         QFile probe(path);
-        if (info.isDir() || !probe.open(QIODevice::ReadOnly)) {
+        if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
             err << "vellumark-cli: cannot read catalogue file: " << path << "\n";
             return std::nullopt;
         }
@@ -147,6 +148,11 @@ std::optional<LabelTemplateCatalogue> OpenCatalogue(const Options& opts, QTextSt
         return std::nullopt;
     }
     return std::move(catalogue).Value();
+}
+
+// The file OpenCatalogue reads for these options.
+QString CataloguePath(const Options& opts) {
+    return opts.catalogue ? *opts.catalogue : LabelTemplateCatalogue::DefaultPath();
 }
 
 void PrintJson(QTextStream& out, const QJsonObject& obj) {
@@ -245,6 +251,8 @@ int New(const Options& opts, QTextStream& out, QTextStream& err) {
     }
     const std::optional<int> parsed = ParseLabelType(opts.positional.front(), err);
     if (!parsed) return Usage;
+    if (opts.output && RefuseOverwrite(*opts.output, {{CataloguePath(opts), "the catalogue"}}, err))
+        return Failed;
     const auto label = CreateLabel(opts, *parsed, err);
     if (!label) return Failed;
     if (opts.output && !WritePages(label->doc.Pages(), *opts.output, err)) return Failed;
@@ -287,6 +295,10 @@ int Convert(const Options& opts, QTextStream& out, QTextStream& err) {
     }
     const QString& source = opts.positional[0];
     const QString& target = opts.positional[1];
+    if (RefuseOverwrite(
+            target, {{source, "the file being converted"}, {CataloguePath(opts), "the catalogue"}},
+            err))
+        return Failed;
     const auto catalogue = OpenCatalogue(opts, err);
     if (!catalogue) return Failed;
     CatalogueLabelContext context(*catalogue);
@@ -330,6 +342,8 @@ int Picture(const Options& opts, QTextStream& out, QTextStream& err) {
         }
     }
     const QString& path = opts.positional.front();
+    if (!CheckPlainFile(path, err)) return Failed;
+    if (opts.png && RefuseOverwrite(*opts.png, {{path, "the picture"}}, err)) return Failed;
     ImageCodec codec(path, format);
     if (codec.IsValid() && opts.rotate && !codec.Rotate(angle)) {
         err << "vellumark-cli: the picture could not be turned: "
@@ -341,8 +355,8 @@ int Picture(const Options& opts, QTextStream& out, QTextStream& err) {
     result[QStringLiteral("width")] = static_cast<qint64>(codec.Width());
     result[QStringLiteral("height")] = static_cast<qint64>(codec.Height());
     result[QStringLiteral("error")] = QString::fromStdString(codec.LastError());
-    PrintJson(out, result);
     if (!codec.IsValid()) {
+        PrintJson(out, result);
         err << "vellumark-cli: not a picture: " << path << " ("
             << QString::fromStdString(codec.LastError()) << ")\n";
         return Failed;
@@ -361,13 +375,12 @@ int Picture(const Options& opts, QTextStream& out, QTextStream& err) {
             codec.DrawInRect(
                 &dc, {0, 0, static_cast<int>(codec.Width()), static_cast<int>(codec.Height())});
         }
-        QImageWriter writer(*opts.png, "png");
-        if (!writer.write(surface)) {
-            err << "vellumark-cli: cannot write " << *opts.png << ": " << writer.errorString()
-                << "\n";
+        if (const Result<> written = WritePngWhole(surface, *opts.png); !written) {
+            err << "vellumark-cli: cannot write " << *opts.png << ": " << written.Error() << "\n";
             return Failed;
         }
     }
+    PrintJson(out, result);
     return Ok;
 }
 
@@ -428,6 +441,9 @@ int Render(const Options& opts, QTextStream& out, QTextStream& err) {
         err << "vellumark-cli: --dpi is only for --print\n";
         return Usage;
     }
+    if (RefuseOverwrite(target, {{path, "the label file"}, {CataloguePath(opts), "the catalogue"}},
+                        err))
+        return Failed;
 
     const auto label = OpenLabel(opts, path, err);
     if (!label) return Failed;
@@ -469,9 +485,8 @@ int Render(const Options& opts, QTextStream& out, QTextStream& err) {
         err << "vellumark-cli: page " << *pageIndex << " is empty or too large to render\n";
         return Failed;
     }
-    QImageWriter writer(target, "png");
-    if (!writer.write(image)) {
-        err << "vellumark-cli: cannot write " << target << ": " << writer.errorString() << "\n";
+    if (const Result<> written = WritePngWhole(image, target); !written) {
+        err << "vellumark-cli: cannot write " << target << ": " << written.Error() << "\n";
         return Failed;
     }
     QJsonObject result;
@@ -506,12 +521,6 @@ QJsonObject SheetsToJson(const std::vector<PrintedSheet>& sheets) {
     return QJsonObject{{QStringLiteral("sheets"), list}};
 }
 
-// Whether two names lead to one existing file.
-bool SameFile(const QString& a, const QString& b) {
-    const QString file = QFileInfo(a).canonicalFilePath();
-    return !file.isEmpty() && file == QFileInfo(b).canonicalFilePath();
-}
-
 int ExportPdfCommand(const Options& opts, QTextStream& out, QTextStream& err) {
     if (opts.positional.size() != 2) {
         err << "vellumark-cli: export-pdf needs a label file and the PDF to write\n";
@@ -528,14 +537,10 @@ int ExportPdfCommand(const Options& opts, QTextStream& out, QTextStream& err) {
     }
     const QString& target = opts.positional[1];
     // The PDF would replace what the command reads: the label or its stock would be lost.
-    for (const auto& [read, what] :
-         {std::pair{opts.positional[0], "the label file"},
-          std::pair{opts.catalogue.value_or(QString()), "the catalogue"}}) {
-        if (SameFile(target, read)) {
-            err << "vellumark-cli: cannot write " << target << ": it is " << what << "\n";
-            return Failed;
-        }
-    }
+    if (RefuseOverwrite(
+            target,
+            {{opts.positional[0], "the label file"}, {CataloguePath(opts), "the catalogue"}}, err))
+        return Failed;
     const auto label = OpenLabel(opts, opts.positional[0], err);
     if (!label) return Failed;
     const Result<std::vector<PrintedSheet>> sheets = ExportPdf(label->doc, target, dpi);

@@ -1,5 +1,6 @@
 #include "cli/GalleryCommands.h"
 
+#include "cli/CliFiles.h"
 #include "cli/CliOptions.h"
 #include "cli/Exit.h"
 #include "gallery/Gallery.h"
@@ -9,11 +10,9 @@
 #include "gallery/Thumbnail.h"
 
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -53,6 +52,7 @@ int ListGallery(const GalleryOptions& opts, QTextStream& out, QTextStream& err) 
     if (opts.clipart && !CheckFolder(QStringLiteral("clipart"), *opts.clipart, err)) return Failed;
     const QString settings =
         opts.config ? *opts.config + u'/' + gallery::kSettingsFile : Gallery::DefaultSettingsPath();
+    if (!CheckPlainFile(settings, err)) return Failed;
     const QString clipart = opts.clipart ? *opts.clipart : Gallery::DefaultClipartRoot();
     const gallery::GalleryFolders folders = gallery::GalleryFolders::LoadFolders(settings, clipart);
 
@@ -95,23 +95,16 @@ int WriteThumbnail(const GalleryOptions& opts, QTextStream& out, QTextStream& er
     }
     const QString& picture = opts.positional[0];
     const QString& target = opts.positional[1];
+    if (!CheckPlainFile(picture, err)) return Failed;
+    if (RefuseOverwrite(target, {{picture, "the picture"}}, err)) return Failed;
     const Result<QImage> thumbnail = gallery::RenderThumbnail(picture);
     if (!thumbnail) {
         err << "vellumark-cli: no thumbnail of " << picture << ": " << thumbnail.Error() << "\n";
         return Failed;
     }
     // Written whole or not at all: an existing file stays as it was on failure.
-    QSaveFile file(target);
-    QImageWriter writer(&file, "png");
-    QString why;
-    if (!file.open(QIODevice::WriteOnly))
-        why = file.errorString();
-    else if (!writer.write(*thumbnail))
-        why = writer.errorString();
-    else if (!file.commit())
-        why = file.errorString();
-    if (!why.isEmpty()) {
-        err << "vellumark-cli: cannot write " << target << ": " << why << "\n";
+    if (const Result<> written = WritePngWhole(*thumbnail, target); !written) {
+        err << "vellumark-cli: cannot write " << target << ": " << written.Error() << "\n";
         return Failed;
     }
     const QJsonObject result{{QStringLiteral("width"), thumbnail->width()},

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Result = testsupport::ProcessRun;
@@ -534,4 +536,136 @@ TEST(CliExportPdf, BadCommandLinesAndFilesWriteNothing) {
     }
     EXPECT_EQ(testsupport::ReadAll(label), before);
     EXPECT_EQ(testsupport::ReadAll(stock), testsupport::ReadAll(kFixture));
+}
+
+namespace {
+
+// A 200 x 200 picture of noise, whose PNG is far larger than a small file size limit.
+QString WriteNoise(const QTemporaryDir& dir, const QString& name) {
+    QImage img(200, 200, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            img.setPixel(x, y, seed >> 8);
+        }
+    const QString path = dir.filePath(name);
+    img.save(path, "PNG");
+    return path;
+}
+
+} // namespace
+
+TEST(CliFiles, AnOutputNeverReplacesAFileTheCommandReads) {
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("cd.vlm"));
+    const QString stock = dir.filePath(QStringLiteral("stock.ani"));
+    ASSERT_TRUE(QFile::copy(kFixture, stock));
+    const QStringList withStock = {QStringLiteral("--catalogue"), stock};
+    ASSERT_EQ(RunCli(QStringList{QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"),
+                                 label} +
+                     withStock)
+                  .status,
+              0);
+    const QString older = dir.filePath(QStringLiteral("old label.legacy"));
+    ASSERT_TRUE(QFile::copy(Legacy("standard-cd.legacy"), older));
+    const QString picture = WritePicture(dir, QStringLiteral("p.png"));
+    const QString also = dir.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(picture, also));
+
+    const struct {
+        QStringList args;
+        const char* what;
+    } cases[] = {
+        {QStringList{QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("-o"), stock} +
+             withStock,
+         "the catalogue"},
+        {QStringList{QStringLiteral("convert"), older, older} + withStock,
+         "the file being converted"},
+        {QStringList{QStringLiteral("convert"), label, dir.filePath(QStringLiteral("./cd.vlm"))} +
+             withStock,
+         "the file being converted"},
+        {QStringList{QStringLiteral("convert"), older, stock} + withStock, "the catalogue"},
+        {QStringList{QStringLiteral("render"), label, QStringLiteral("0"), label} + withStock,
+         "the label file"},
+        {QStringList{QStringLiteral("render"), label, QStringLiteral("0"), stock} + withStock,
+         "the catalogue"},
+        {{QStringLiteral("picture"), picture, QStringLiteral("--png"), also}, "the picture"},
+        {{QStringLiteral("thumbnail"), picture, picture}, "the picture"},
+    };
+    const QByteArray labelBytes = testsupport::ReadAll(label);
+    const QByteArray olderBytes = testsupport::ReadAll(older);
+    const QByteArray pictureBytes = testsupport::ReadAll(picture);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains(c.what)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1);
+        EXPECT_EQ(testsupport::ReadAll(label), labelBytes);
+        EXPECT_EQ(testsupport::ReadAll(older), olderBytes);
+        EXPECT_EQ(testsupport::ReadAll(picture), pictureBytes);
+        EXPECT_EQ(testsupport::ReadAll(stock), testsupport::ReadAll(kFixture));
+    }
+}
+
+TEST(CliFiles, PipesAndDevicesAreRefusedInsteadOfWaitedOn) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    for (const QString& input : {pipe, QStringLiteral("/dev/zero")}) {
+        const QStringList cases[] = {
+            WithCatalogue({QStringLiteral("info"), input}),
+            WithCatalogue({QStringLiteral("convert"), input, out}),
+            WithCatalogue({QStringLiteral("render"), input, QStringLiteral("0"), out}),
+            WithCatalogue({QStringLiteral("export-pdf"), input, out}),
+            {QStringLiteral("templates"), QStringLiteral("--catalogue"), input},
+            {QStringLiteral("picture"), input},
+            {QStringLiteral("thumbnail"), input, out},
+        };
+        for (const QStringList& args : cases) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const Result r = RunCli(args);
+            EXPECT_EQ(r.status, 1); // -1 when it waited on the pipe
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
+    // The gallery's settings file in a configuration folder.
+    ASSERT_EQ(
+        mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("label.ini"))).constData(), 0600), 0);
+    const Result r = RunCli({QStringLiteral("gallery"), QStringLiteral("--config"), dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+}
+
+TEST(CliFiles, PicturesAreWrittenWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    const QString label = dir.filePath(QStringLiteral("cd.vlm"));
+    ASSERT_EQ(RunCli(WithCatalogue(
+                         {QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("-o"), label}))
+                  .status,
+              0);
+    const QString noise = WriteNoise(dir, QStringLiteral("noise.png"));
+    const QString target = dir.filePath(QStringLiteral("kept.png"));
+    const QStringList cases[] = {
+        WithCatalogue({QStringLiteral("render"), label, QStringLiteral("0"), target}),
+        {QStringLiteral("picture"), noise, QStringLiteral("--png"), target},
+        {QStringLiteral("thumbnail"), noise, target},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        testsupport::WriteAll(target, "keep me");
+        Result r;
+        // Writes fail part-way, as on a full disk.
+        ASSERT_TRUE(testsupport::WithFileSizeLimit(1024, [&] { r = RunCli(args); }));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains("cannot write")) << r.err.toStdString();
+        EXPECT_EQ(testsupport::ReadAll(target), QByteArray("keep me"));
+    }
 }
