@@ -14,9 +14,6 @@
 namespace cli {
 namespace {
 
-const char* const kTracksUsage = "usage: vellumark-cli tracks playlist FILE.m3u\n"
-                                 "       vellumark-cli tracks folder DIR [--recursive]\n";
-
 QJsonArray RowsToJson(const std::vector<TrackEntry>& rows) {
     QJsonArray array;
     for (const TrackEntry& row : rows) {
@@ -80,8 +77,10 @@ int FolderRows(const QString& dir, bool recursive, QTextStream& out, QTextStream
     return Ok;
 }
 
+// One line, as every other error of the tool, for scripts that read stderr.
 int UsageError(const QString& why, QTextStream& err) {
-    err << "vellumark-cli: " << why << "\n" << kTracksUsage;
+    err << "vellumark-cli: " << why
+        << " (usage: tracks playlist FILE.m3u, or tracks folder DIR [--recursive])\n";
     return Usage;
 }
 

@@ -85,8 +85,16 @@ TEST_F(CliTracks, PlaylistsWithoutEntriesAndFilesThatAreNoPlaylists) {
         }
     }
     EXPECT_EQ(Cli({QStringLiteral("playlist"), Path(QStringLiteral("none.m3u"))}).status, 1);
-    EXPECT_EQ(Cli({QStringLiteral("playlist")}).status, 2);
-    EXPECT_EQ(Cli({QStringLiteral("shuffle"), Path(QStringLiteral("empty.m3u"))}).status, 2);
+    // A wrong command line is one line on stderr, as with every other command.
+    for (const QStringList& wrong :
+         {QStringList{QStringLiteral("playlist")},
+          QStringList{QStringLiteral("shuffle"), Path(QStringLiteral("empty.m3u"))},
+          QStringList{QStringLiteral("folder"), dir.path(), QStringLiteral("--deep")}}) {
+        const CliRun run = Cli(wrong);
+        EXPECT_EQ(run.status, 2) << wrong.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
 }
 
 TEST_F(CliTracks, AFolderGivesItsFilesInNameOrderWithTheirTagsNumbers) {
