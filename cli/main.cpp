@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    // The tool never opens a window: everything renders off-screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tool never opens a window: everything renders off-screen, whatever platform the
+    // session names for its programs (one that needs a display would abort without it).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     // Outside a desktop session Qt warns about a missing runtime folder on stderr, which
     // scripts read as our error channel: give it a private one.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -25,8 +26,13 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("vellumark"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = cli::Run(app.arguments().mid(1), out, err);
+    int status = cli::Run(app.arguments().mid(1), out, err);
     out.flush();
+    // Output cut short (a full disk) must not pass for a result.
+    if (out.status() != QTextStream::Ok && status == cli::Ok) {
+        err << "vellumark-cli: the output could not be written\n";
+        status = cli::Failed;
+    }
     err.flush();
     return status;
 }

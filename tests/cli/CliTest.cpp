@@ -90,6 +90,36 @@ TEST(Cli, NewUsesTheShippedCatalogueByDefaultWithoutADisplay) {
     EXPECT_EQ(wrap[QStringLiteral("height")].toInt(), 320);
 }
 
+TEST(Cli, NeedsNoDisplayWhateverPlatformTheSessionNames) {
+    for (const char* platform : {"xcb", "wayland"}) {
+        SCOPED_TRACE(platform);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(platform));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VM_CLI_PATH),
+                {QStringLiteral("templates"), QStringLiteral("--catalogue"), kFixture});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(p.readAllStandardError().isEmpty());
+    }
+}
+
+TEST(Cli, AResultThatCannotBeWrittenOutIsAFailure) {
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(VM_CLI_PATH),
+            {QStringLiteral("templates"), QStringLiteral("--catalogue"), kFixture});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(err.contains("output could not be written")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1);
+}
+
 TEST(Cli, BadCommandLinesFailWithOneLine) {
     QTemporaryDir dir;
     // A catalogue far larger than any settings file.
