@@ -1,5 +1,6 @@
 #include "cli/CliFiles.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -30,19 +31,20 @@ bool CheckPlainFile(const QString& path, QTextStream& err) {
 }
 
 Result<> WritePngWhole(const QImage& image, const QString& path) {
+    // Encoded in memory first: a failed write then comes from the file alone, where it is
+    // caught, and never from inside the PNG encoder, which prints its own complaint.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) return Failure(writer.errorString());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return Failure(file.errorString());
-    QImageWriter writer(&file, "png");
-    QString why;
-    if (!writer.write(image))
-        why = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    // The last buffered bytes reach the disk only here; commit would not notice when they
-    // do not (a full disk or a size limit) and would put a cut file in place.
-    else if (!file.flush())
-        why = QStringLiteral("The file could not be written completely.");
-    if (!why.isEmpty()) {
+    // The last buffered bytes reach the disk only at the flush; commit would not notice
+    // when they do not (a full disk or a size limit) and would put a cut file in place.
+    if (file.write(png) != png.size() || !file.flush()) {
         file.cancelWriting();
-        return Failure(why);
+        return Failure(QStringLiteral("The file could not be written completely."));
     }
     if (!file.commit()) return Failure(file.errorString());
     return {};

@@ -696,6 +696,7 @@ TEST(CliFiles, PicturesAreWrittenWholeOrNotAtAll) {
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains("cannot write")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_EQ(testsupport::ReadAll(target), QByteArray("keep me"));
     }
 }
