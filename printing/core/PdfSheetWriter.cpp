@@ -91,11 +91,13 @@ Result<> PdfSheetWriter::Finish() {
     const bool writeFailed = output_ && output_->Failed();
     output_.reset();
     if (!file_) return Failure(QStringLiteral("Nothing was printed."));
-    if (writeFailed) {
-        const QString why = file_->errorString();
+    // The last buffered bytes reach the disk only at the flush, and commit would put the
+    // file in place without them when they do not (a full disk).
+    if (writeFailed || !file_->flush()) {
         file_->cancelWriting();
         file_.reset();
-        return Failure(QStringLiteral("Cannot write %1: %2").arg(path_, why));
+        return Failure(QStringLiteral("Cannot write %1: the file could not be written completely.")
+                           .arg(path_));
     }
     if (aborted_ || pages_ == 0) {
         file_->cancelWriting();

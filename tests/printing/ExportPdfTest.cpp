@@ -80,12 +80,17 @@ TEST(ExportPdf, AFailedWriteLeavesNothingAndKeepsAnEarlierFile) {
     EXPECT_FALSE(ExportPdf(desk.doc, dir.path(), 100));
 
     const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
-    testsupport::WriteAll(pdf, QByteArray("the user's own file"));
-    Result<std::vector<PrintedSheet>> sheets = Failure(QString());
-    ASSERT_TRUE(testsupport::WithFileSizeLimit(1500, [&] {
-        sheets = ExportPdf(desk.doc, pdf, 150); // the disk fills up part of the way
-    }));
-    EXPECT_FALSE(sheets);
-    EXPECT_EQ(testsupport::ReadAll(pdf), QByteArray("the user's own file"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
+    ASSERT_TRUE(ExportPdf(desk.doc, pdf, 150));
+    const qint64 whole = QFile(pdf).size();
+    // The disk fills up part of the way, or with only the last few bytes left to write.
+    for (const qint64 limit : {qint64{1500}, whole - 100}) {
+        SCOPED_TRACE(limit);
+        testsupport::WriteAll(pdf, QByteArray("the user's own file"));
+        Result<std::vector<PrintedSheet>> sheets = Failure(QString());
+        ASSERT_TRUE(
+            testsupport::WithFileSizeLimit(limit, [&] { sheets = ExportPdf(desk.doc, pdf, 150); }));
+        EXPECT_FALSE(sheets);
+        EXPECT_EQ(testsupport::ReadAll(pdf), QByteArray("the user's own file"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
+    }
 }
