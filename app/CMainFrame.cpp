@@ -323,7 +323,12 @@ void CMainFrame::OnFilePrint() {
                                                              currentLabelType_, this);
                                      return dialog.exec();
                                  }});
-    if (result == QDialog::Accepted) printJob_->PrintLabels();
+    if (result == QDialog::Accepted) {
+        // The run pumps events while it prints: the frame must not close under it.
+        printing_ = true;
+        printJob_->PrintLabels();
+        printing_ = false;
+    }
     UpdateToolsState();
 }
 
@@ -417,6 +422,12 @@ void CMainFrame::DropGalleryPicture(QPoint global) {
 // --- window events --------------------------------------------------------------------------
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The window manager can still close the disabled frame while a print run renders the
+    // view's pages; the user cancels the run first.
+    if (printing_) {
+        event->ignore();
+        return;
+    }
     if (view_) view_->Editor().CommitTextEditor();
     if (manager_ && !manager_->CloseDocument()) {
         event->ignore();

@@ -118,6 +118,7 @@ private:
     QPointer<CVellumarkView> view_;
     QWidget* viewArea_ = nullptr;
     bool readyFlag_ = false;
+    bool printing_ = false; // a print run is under way
 
     std::map<cmd::CommandId, QAction*> actions_;
     QMenu* fileMenu_ = nullptr;

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -320,6 +321,28 @@ TEST(Program, ClosingAsksToSaveAModifiedProject) {
     ScriptedUi ui;
     ui.AnswerMessage(ui::Answer::No);
     EXPECT_TRUE(p.Frame().close());
+}
+
+TEST(Program, ClosingIsRefusedWhileAPrintRunIsUnderWay) {
+    Program p;
+    p.Frame().Printing()->SetSelections({true, false, false, false});
+    const QString pdf = p.Path("disc.pdf");
+    std::optional<bool> closedDuringRun;
+    // The run pumps events; a close the window manager sends meanwhile arrives then.
+    QTimer::singleShot(0, [&] { closedDuringRun = p.Frame().close(); });
+    {
+        ScriptedUi ui;
+        ui.AnswerDialog(QDialog::Accepted);
+        ui.AnswerPrinter(ui::PrinterChoice{QString(), true, pdf, 1});
+        ui.AnswerSaveFile(pdf);
+        p.Frame().Action(cmd::Print)->trigger();
+    }
+    ASSERT_TRUE(closedDuringRun.has_value());
+    EXPECT_FALSE(*closedDuringRun);
+    ASSERT_NE(p.Manager().Document(), nullptr);
+    ASSERT_EQ(p.Frame().Printing()->Sheets().size(), 1u);
+    EXPECT_TRUE(p.Frame().Printing()->Sheets()[0].printed);
+    EXPECT_TRUE(p.Frame().close()); // once the run is over
 }
 
 TEST(NewLabelDialog, TheChosenKindBecomesTheLabelTypeAndOnlyContinueEndsIt) {
