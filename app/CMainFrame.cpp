@@ -249,17 +249,19 @@ bool CMainFrame::OnCommand(cmd::CommandId id) {
     }
     switch (id) {
     case cmd::New:
+        CommitTyping();
         if (manager_) manager_->NewDocument();
         return true;
     case cmd::Open:
+        CommitTyping();
         if (manager_) manager_->OpenWithDialog();
         return true;
     case cmd::Save:
-        if (view_) view_->Editor().CommitTextEditor();
+        CommitTyping();
         if (manager_) manager_->SaveDocument();
         return true;
     case cmd::SaveAs:
-        if (view_) view_->Editor().CommitTextEditor();
+        CommitTyping();
         if (manager_) manager_->SaveDocumentAs();
         return true;
     case cmd::Exit: close(); return true;
@@ -276,6 +278,7 @@ bool CMainFrame::OnCommand(cmd::CommandId id) {
     if (paperBar_->OnCommand(id)) return true;
     const int recent = id - cmd::RecentFileFirst;
     if (manager_ && recent >= 0 && recent < manager_->Recent().Files().size()) {
+        CommitTyping();
         manager_->OpenDocument(manager_->Recent().Files()[recent]);
         return true;
     }
@@ -283,6 +286,12 @@ bool CMainFrame::OnCommand(cmd::CommandId id) {
 }
 
 // --- the project and its view ---------------------------------------------------------------
+
+void CMainFrame::CommitTyping() {
+    // Text still in the in-place editor belongs to the project: it is saved with it, and a
+    // project about to close is asked about it like any other change.
+    if (view_) view_->Editor().CommitTextEditor();
+}
 
 void CMainFrame::SetDocumentManager(DocumentManager* manager) {
     if (manager_) {
@@ -428,7 +437,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (view_) view_->Editor().CommitTextEditor();
+    CommitTyping();
     if (manager_ && !manager_->CloseDocument()) {
         event->ignore();
         return;
@@ -444,6 +453,7 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!IsLabelFile(url) || !manager_) continue;
+        CommitTyping();
         manager_->OpenDocument(url.toLocalFile());
         event->acceptProposedAction();
         return; // one project is open at a time

@@ -104,6 +104,8 @@ private:
     void BuildToolBar();
     void BuildBars();
     void ShowDocument(CVellumarkDoc* document);
+    // Ends the in-place text editor of the view, keeping its text.
+    void CommitTyping();
     void UpdateCommandStates();
     void UpdateRecentFiles();
     QAction* AddAction(cmd::CommandId id, const QString& text,

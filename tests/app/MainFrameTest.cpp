@@ -323,6 +323,47 @@ TEST(Program, ClosingAsksToSaveAModifiedProject) {
     EXPECT_TRUE(p.Frame().close());
 }
 
+TEST(Program, TextStillBeingTypedIsAskedAboutBeforeAnotherProjectReplacesIt) {
+    enum class Route { New, Open, Recent, Drop };
+    for (Route route : {Route::New, Route::Open, Route::Recent, Route::Drop}) {
+        SCOPED_TRACE(static_cast<int>(route));
+        Program p;
+        const QString saved = p.Saved("other.vlm", StandardCd);
+        p.Manager().NewDocument();
+        CVellumarkDoc* typedInto = p.Manager().Document();
+        p.Editor().BeginNewText({20, 20});
+        p.Editor().SetTextEditorText("Typed");
+        {
+            ScriptedUi ui;
+            if (route == Route::Open) ui.AnswerOpenFile(saved);
+            ui.AnswerMessage(ui::Answer::Cancel);
+            switch (route) {
+            case Route::New: p.Frame().Action(cmd::New)->trigger(); break;
+            case Route::Open: p.Frame().Action(cmd::Open)->trigger(); break;
+            case Route::Recent: p.Frame().Action(cmd::RecentFileFirst)->trigger(); break;
+            case Route::Drop: {
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(saved)});
+                QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QApplication::sendEvent(&p.Frame(), &enter);
+                QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                Qt::NoModifier);
+                QApplication::sendEvent(&p.Frame(), &drop);
+                break;
+            }
+            }
+            ASSERT_FALSE(ui.Calls().empty());
+            EXPECT_EQ(ui.Calls().back().text, QStringLiteral("Save changes to Untitled?"));
+        }
+        // Cancel keeps the project, with the typed text on its page.
+        ASSERT_EQ(p.Manager().Document(), typedInto);
+        const auto& items = p.Editor().Page()->items;
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back()->Data().text, "Typed");
+    }
+}
+
 TEST(Program, ClosingIsRefusedWhileAPrintRunIsUnderWay) {
     Program p;
     p.Frame().Printing()->SetSelections({true, false, false, false});
