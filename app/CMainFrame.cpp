@@ -392,12 +392,11 @@ void CMainFrame::UpdateToolsState() {
 
 void CMainFrame::UpdateCommandStates() {
     const bool ready = readyFlag_ && view_;
-    for (cmd::CommandId id :
-         {cmd::Cut, cmd::Copy, cmd::Paste, cmd::Delete, cmd::RotateLeft, cmd::RotateRight})
+    for (cmd::CommandId id : {cmd::Cut, cmd::Copy, cmd::Paste, cmd::Delete, cmd::RotateLeft,
+                              cmd::RotateRight, cmd::ZoomIn, cmd::ZoomOut})
         Action(id)->setEnabled(ready && view_->Editor().IsCommandEnabled(id));
-    for (cmd::CommandId id : {cmd::Save, cmd::SaveAs, cmd::ZoomIn, cmd::ZoomOut})
+    for (cmd::CommandId id : {cmd::Save, cmd::SaveAs})
         Action(id)->setEnabled(ready);
-    if (ready) Action(cmd::ZoomIn)->setEnabled(view_->Editor().IsCommandEnabled(cmd::ZoomIn));
     Action(cmd::Print)->setEnabled(ready && printJob_ && view_->Editor().Page());
 }
 

@@ -39,6 +39,8 @@ void PageEditor::CopySelection() {
         clipboard_->SetRecord(record);
     }
     copiedFlag_ = true;
+    // Paste can act now, whichever menu the copy came from.
+    UpdateToolsState();
 }
 
 void PageEditor::CutSelection() {
@@ -369,6 +371,7 @@ bool PageEditor::IsCommandEnabled(cmd::CommandId id) const {
     case cmd::RotateRight: return editable;
     case cmd::Paste: return selectedIndex_ != -1 && copiedFlag_;
     case cmd::ZoomIn: return page_ && zoom_ < kMaxZoom;
+    case cmd::ZoomOut: return page_ && zoom_ > 1;
     default: return true;
     }
 }

@@ -159,6 +159,30 @@ TEST(Program, EditCommandsFollowTheSelectionAndTheCopy) {
     EXPECT_TRUE(p.Frame().OnCommand(cmd::Print));
 }
 
+TEST(Program, PasteAndZoomFollowTheContextMenuAndTheZoomLimits) {
+    Program p;
+    p.Editor().Page()->items.push_back(std::make_unique<RectangleItem>(10, 10, 60, 60, 0, 0));
+    p.Editor().SelectItem(0);
+    // A copy made from the view's own menu makes the toolbar's Paste usable at once.
+    QMenu* menu = p.View()->PrepareContextMenu(QPoint(5, 5));
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == cmd::Copy) a->trigger();
+    EXPECT_TRUE(p.Enabled(cmd::Paste));
+
+    // Each zoom command is greyed where it cannot zoom any further.
+    EXPECT_FALSE(p.Enabled(cmd::ZoomOut));
+    EXPECT_TRUE(p.Enabled(cmd::ZoomIn));
+    p.Frame().Action(cmd::ZoomIn)->trigger();
+    EXPECT_TRUE(p.Enabled(cmd::ZoomOut));
+    for (int i = 0; i < 8 && p.Enabled(cmd::ZoomIn); ++i)
+        p.Frame().Action(cmd::ZoomIn)->trigger();
+    EXPECT_EQ(p.Editor().Zoom(), PageEditor::kMaxZoom);
+    for (int i = 0; i < 8 && p.Enabled(cmd::ZoomOut); ++i)
+        p.Frame().Action(cmd::ZoomOut)->trigger();
+    EXPECT_EQ(p.Editor().Zoom(), 1);
+    EXPECT_FALSE(p.Enabled(cmd::ZoomOut));
+}
+
 TEST(Program, ToolButtonsAndIndicatorsFollowTheView) {
     Program p;
     ToolsBar& tools = *p.Frame().Tools();
