@@ -371,7 +371,9 @@ void CMainFrame::ShowDocument(CVellumarkDoc* document) {
 }
 
 void CMainFrame::UpdateToolsState() {
-    if (readyFlag_ && view_ && view_->Editor().Page()) {
+    const bool ready = readyFlag_ && view_ && view_->Editor().Page();
+    toolsBar_->setEnabled(ready);
+    if (ready) {
         const PageEditor& editor = view_->Editor();
         const CoverPage& page = *editor.Page();
         const TrackListItem* list = editor.TrackList();

@@ -225,6 +225,32 @@ TEST(Program, ToolButtonsAndIndicatorsFollowTheView) {
     }
 }
 
+TEST(Program, ToolsBarButtonsShowOnlyWhatTheViewDoes) {
+    Program p;
+    ToolsBar& tools = *p.Frame().Tools();
+    // Buttons that run a dialog do not stay pressed after it, answered or cancelled.
+    {
+        ScriptedUi ui;
+        ui.AnswerFont(std::nullopt);
+        ui.AnswerOpenFile(std::nullopt);
+        for (cmd::CommandId id : {cmd::Font, cmd::InsertPicture}) {
+            tools.Button(id)->click();
+            EXPECT_FALSE(tools.Button(id)->GetCheck()) << int{id};
+        }
+    }
+    // A click on the tool in use keeps it pressed.
+    tools.Button(cmd::SelectTool)->click();
+    EXPECT_TRUE(tools.Button(cmd::SelectTool)->GetCheck());
+    EXPECT_EQ(p.Editor().CurrentTool(), DrawTool::Select);
+
+    // Without a project the bar has nothing to act on.
+    EXPECT_TRUE(tools.isEnabled());
+    ASSERT_TRUE(p.Manager().CloseDocument());
+    EXPECT_FALSE(tools.isEnabled());
+    p.Manager().NewDocument();
+    EXPECT_TRUE(tools.isEnabled());
+}
+
 TEST(Program, PageButtonsNameThePagesAndSwitchThem) {
     Program p;
     PaperTypeBar& bar = *p.Frame().PaperBar();
