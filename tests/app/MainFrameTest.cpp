@@ -183,6 +183,19 @@ TEST(Program, PasteAndZoomFollowTheContextMenuAndTheZoomLimits) {
     EXPECT_FALSE(p.Enabled(cmd::ZoomOut));
 }
 
+TEST(Program, RotateIsGreyedWhileADrawingToolIsChosen) {
+    Program p;
+    p.Editor().Page()->items.push_back(std::make_unique<RectangleItem>(10, 10, 60, 60, 0, 0));
+    p.Editor().SelectItem(0);
+    for (cmd::CommandId tool : {cmd::LineTool, cmd::TextTool, cmd::SelectTool}) {
+        p.Frame().OnCommand(tool);
+        const bool selecting = tool == cmd::SelectTool;
+        for (cmd::CommandId id : {cmd::RotateLeft, cmd::RotateRight})
+            EXPECT_EQ(p.Enabled(id), selecting) << int{tool} << " " << int{id};
+    }
+    EXPECT_EQ(p.Editor().SelectedIndex(), 0); // the selection outlived the tools
+}
+
 TEST(Program, ToolButtonsAndIndicatorsFollowTheView) {
     Program p;
     ToolsBar& tools = *p.Frame().Tools();
