@@ -446,7 +446,8 @@ TEST(Program, ClosingIsRefusedWhileAPrintRunIsUnderWay) {
     ASSERT_NE(p.Manager().Document(), nullptr);
     ASSERT_EQ(p.Frame().Printing()->Sheets().size(), 1u);
     EXPECT_TRUE(p.Frame().Printing()->Sheets()[0].printed);
-    EXPECT_TRUE(p.Frame().close()); // once the run is over
+    EXPECT_FALSE(p.Manager().Document()->IsModified()); // printing changes nothing
+    EXPECT_TRUE(p.Frame().close());                     // once the run is over
 }
 
 TEST(NewLabelDialog, TheChosenKindBecomesTheLabelTypeAndOnlyContinueEndsIt) {
