@@ -407,8 +407,11 @@ void CMainFrame::UpdateRecentFiles() {
     for (int i = 0; i < RecentFileList::kSize; ++i) {
         QAction* a = Action(static_cast<cmd::CommandId>(cmd::RecentFileFirst + i));
         a->setVisible(i < files.size());
-        if (i < files.size())
-            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+        if (i < files.size()) {
+            // An ampersand in a file name is shown, not taken for the entry's shortcut key.
+            const QString name = QFileInfo(files[i]).fileName().replace(u'&', QStringLiteral("&&"));
+            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        }
     }
     recentSeparator_->setVisible(!files.isEmpty());
 }

@@ -310,6 +310,9 @@ TEST(Program, ADroppedLabelFileOpensAndTheRecentListShowsIt) {
     EXPECT_FALSE(
         p.Frame().Action(static_cast<cmd::CommandId>(cmd::RecentFileFirst + 1))->isVisible());
     delete mime;
+    // An ampersand in a name shows as itself.
+    p.Manager().Recent().Add(p.Path("Rock & Roll.vlm"));
+    EXPECT_EQ(first->text(), QStringLiteral("&1 Rock && Roll.vlm"));
 }
 
 TEST(Program, GalleryPicturesReachTheViewByDropDoubleClickAndContextMenu) {
