@@ -249,17 +249,19 @@ bool CMainFrame::OnCommand(cmd::CommandId id) {
     }
     switch (id) {
     case cmd::New:
+        CommitTyping();
         if (manager_) manager_->NewDocument();
         return true;
     case cmd::Open:
+        CommitTyping();
         if (manager_) manager_->OpenWithDialog();
         return true;
     case cmd::Save:
-        if (view_) view_->Editor().CommitTextEditor();
+        CommitTyping();
         if (manager_) manager_->SaveDocument();
         return true;
     case cmd::SaveAs:
-        if (view_) view_->Editor().CommitTextEditor();
+        CommitTyping();
         if (manager_) manager_->SaveDocumentAs();
         return true;
     case cmd::Exit: close(); return true;
@@ -276,6 +278,7 @@ bool CMainFrame::OnCommand(cmd::CommandId id) {
     if (paperBar_->OnCommand(id)) return true;
     const int recent = id - cmd::RecentFileFirst;
     if (manager_ && recent >= 0 && recent < manager_->Recent().Files().size()) {
+        CommitTyping();
         manager_->OpenDocument(manager_->Recent().Files()[recent]);
         return true;
     }
@@ -283,6 +286,12 @@ bool CMainFrame::OnCommand(cmd::CommandId id) {
 }
 
 // --- the project and its view ---------------------------------------------------------------
+
+void CMainFrame::CommitTyping() {
+    // Text still in the in-place editor belongs to the project: it is saved with it, and a
+    // project about to close is asked about it like any other change.
+    if (view_) view_->Editor().CommitTextEditor();
+}
 
 void CMainFrame::SetDocumentManager(DocumentManager* manager) {
     if (manager_) {
@@ -323,7 +332,12 @@ void CMainFrame::OnFilePrint() {
                                                              currentLabelType_, this);
                                      return dialog.exec();
                                  }});
-    if (result == QDialog::Accepted) printJob_->PrintLabels();
+    if (result == QDialog::Accepted) {
+        // The run pumps events while it prints: the frame must not close under it.
+        printing_ = true;
+        printJob_->PrintLabels();
+        printing_ = false;
+    }
     UpdateToolsState();
 }
 
@@ -357,7 +371,9 @@ void CMainFrame::ShowDocument(CVellumarkDoc* document) {
 }
 
 void CMainFrame::UpdateToolsState() {
-    if (readyFlag_ && view_ && view_->Editor().Page()) {
+    const bool ready = readyFlag_ && view_ && view_->Editor().Page();
+    toolsBar_->setEnabled(ready);
+    if (ready) {
         const PageEditor& editor = view_->Editor();
         const CoverPage& page = *editor.Page();
         const TrackListItem* list = editor.TrackList();
@@ -378,12 +394,11 @@ void CMainFrame::UpdateToolsState() {
 
 void CMainFrame::UpdateCommandStates() {
     const bool ready = readyFlag_ && view_;
-    for (cmd::CommandId id :
-         {cmd::Cut, cmd::Copy, cmd::Paste, cmd::Delete, cmd::RotateLeft, cmd::RotateRight})
+    for (cmd::CommandId id : {cmd::Cut, cmd::Copy, cmd::Paste, cmd::Delete, cmd::RotateLeft,
+                              cmd::RotateRight, cmd::ZoomIn, cmd::ZoomOut})
         Action(id)->setEnabled(ready && view_->Editor().IsCommandEnabled(id));
-    for (cmd::CommandId id : {cmd::Save, cmd::SaveAs, cmd::ZoomIn, cmd::ZoomOut})
+    for (cmd::CommandId id : {cmd::Save, cmd::SaveAs})
         Action(id)->setEnabled(ready);
-    if (ready) Action(cmd::ZoomIn)->setEnabled(view_->Editor().IsCommandEnabled(cmd::ZoomIn));
     Action(cmd::Print)->setEnabled(ready && printJob_ && view_->Editor().Page());
 }
 
@@ -392,8 +407,11 @@ void CMainFrame::UpdateRecentFiles() {
     for (int i = 0; i < RecentFileList::kSize; ++i) {
         QAction* a = Action(static_cast<cmd::CommandId>(cmd::RecentFileFirst + i));
         a->setVisible(i < files.size());
-        if (i < files.size())
-            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+        if (i < files.size()) {
+            // An ampersand in a file name is shown, not taken for the entry's shortcut key.
+            const QString name = QFileInfo(files[i]).fileName().replace(u'&', QStringLiteral("&&"));
+            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        }
     }
     recentSeparator_->setVisible(!files.isEmpty());
 }
@@ -417,7 +435,13 @@ void CMainFrame::DropGalleryPicture(QPoint global) {
 // --- window events --------------------------------------------------------------------------
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (view_) view_->Editor().CommitTextEditor();
+    // The window manager can still close the disabled frame while a print run renders the
+    // view's pages; the user cancels the run first.
+    if (printing_) {
+        event->ignore();
+        return;
+    }
+    CommitTyping();
     if (manager_ && !manager_->CloseDocument()) {
         event->ignore();
         return;
@@ -433,6 +457,7 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!IsLabelFile(url) || !manager_) continue;
+        CommitTyping();
         manager_->OpenDocument(url.toLocalFile());
         event->acceptProposedAction();
         return; // one project is open at a time

@@ -104,6 +104,8 @@ private:
     void BuildToolBar();
     void BuildBars();
     void ShowDocument(CVellumarkDoc* document);
+    // Ends the in-place text editor of the view, keeping its text.
+    void CommitTyping();
     void UpdateCommandStates();
     void UpdateRecentFiles();
     QAction* AddAction(cmd::CommandId id, const QString& text,
@@ -118,6 +120,7 @@ private:
     QPointer<CVellumarkView> view_;
     QWidget* viewArea_ = nullptr;
     bool readyFlag_ = false;
+    bool printing_ = false; // a print run is under way
 
     std::map<cmd::CommandId, QAction*> actions_;
     QMenu* fileMenu_ = nullptr;

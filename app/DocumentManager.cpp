@@ -4,6 +4,7 @@
 #include "model/LabelFile.h"
 #include "platform/Ui.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -65,6 +66,16 @@ bool DocumentManager::NewDocument() {
 }
 
 bool DocumentManager::OpenDocument(const QString& path) {
+    // Only plain files are read: a pipe would block the window for good, and a device
+    // would be read as a project made of whatever it gives.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        ui::Current().MessageBox(QStringLiteral("Open"),
+                                 QStringLiteral("Cannot open %1.\n\nIt is not a regular file.")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 ui::Icon::Stop, ui::Buttons::Ok);
+        return false;
+    }
     auto document = std::make_unique<CVellumarkDoc>(context_);
     // The open project is asked to save before the file is read; it stays open when the
     // file cannot be opened after all, so nothing is lost to a failed open.

@@ -133,8 +133,12 @@ CSkinButton* ToolsBar::AddButton(cmd::CommandId id, QRect rect, const QString& t
     button->SetDrawBorder(true);
     button->setFocusPolicy(Qt::NoFocus); // the view keeps the keyboard
     if (!tooltip.isEmpty()) button->SetTooltipText(tooltip);
-    // The frame decides what the button shows: a click only asks for the command.
-    connect(button, &QAbstractButton::clicked, this, [this, id] { emit commandRequested(id); });
+    // The frame decides what the button shows: the click's own toggle is undone, and the
+    // click only asks for the command.
+    connect(button, &QAbstractButton::clicked, this, [this, button, id](bool checked) {
+        button->SetCheck(!checked);
+        emit commandRequested(id);
+    });
     buttons_[id] = button;
     return button;
 }

@@ -2,6 +2,7 @@
 
 #include "controls/CSkinButton.h"
 #include "controls/CTransparentStatic.h"
+#include "model/CVellumarkDoc.h"
 #include "model/CoverPage.h"
 #include "printing/core/PrintJob.h"
 #include "resources/ResourceIds.h"
@@ -117,7 +118,11 @@ void LabelPositionDialog::accept() {
     const int shown = CurrentPageIndex(editor_);
     if (editor_.Page()) {
         MakePageCurrent(editor_, PageIndex());
-        editor_.Page()->useUpperLabel = upper_->GetCheck() ? 1 : 0;
+        const std::int32_t upper = upper_->GetCheck() ? 1 : 0;
+        // The choice is saved with the page: another one is a change of the project.
+        if (editor_.Page()->useUpperLabel != upper && editor_.Document())
+            editor_.Document()->SetModifiedFlag(true);
+        editor_.Page()->useUpperLabel = upper;
         editor_.ApplyPageTemplate();
         MakePageCurrent(editor_, shown);
     }

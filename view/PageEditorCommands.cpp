@@ -39,6 +39,8 @@ void PageEditor::CopySelection() {
         clipboard_->SetRecord(record);
     }
     copiedFlag_ = true;
+    // Paste can act now, whichever menu the copy came from.
+    UpdateToolsState();
 }
 
 void PageEditor::CutSelection() {
@@ -364,11 +366,13 @@ bool PageEditor::IsCommandEnabled(cmd::CommandId id) const {
     switch (id) {
     case cmd::Copy:
     case cmd::Cut:
-    case cmd::Delete:
+    case cmd::Delete: return editable;
+    // Turning works with the Select tool only.
     case cmd::RotateLeft:
-    case cmd::RotateRight: return editable;
+    case cmd::RotateRight: return editable && currentTool_ == DrawTool::Select;
     case cmd::Paste: return selectedIndex_ != -1 && copiedFlag_;
     case cmd::ZoomIn: return page_ && zoom_ < kMaxZoom;
+    case cmd::ZoomOut: return page_ && zoom_ > 1;
     default: return true;
     }
 }

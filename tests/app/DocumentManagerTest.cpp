@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testsupport::ScriptedUi;
@@ -164,6 +166,25 @@ TEST(DocumentManager, OpeningReplacesTheProjectAndAFailedOpenKeepsIt) {
         EXPECT_FALSE(s.manager.OpenDocument(s.Path("gone.vlm")));
     }
     EXPECT_FALSE(s.recent.Files().contains(s.Path("gone.vlm")));
+}
+
+TEST(DocumentManager, APipeOrADeviceIsRefusedWithoutBeingRead) {
+    Shell s;
+    ASSERT_TRUE(s.manager.NewDocument());
+    CVellumarkDoc* open = s.manager.Document();
+    const QString pipe = s.Path("pipe.vlm");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Reading either would block the window for good, or read a project out of nothing.
+    for (const QString& path : {QStringLiteral("/dev/zero"), pipe}) {
+        SCOPED_TRACE(path.toStdString());
+        ScriptedUi ui;
+        ui.AnswerMessage(ui::Answer::Ok);
+        EXPECT_FALSE(s.manager.OpenDocument(path));
+        ASSERT_EQ(ui.Calls().size(), 1u);
+        EXPECT_EQ(ui.Calls()[0].icon, ui::Icon::Stop);
+        EXPECT_TRUE(ui.Calls()[0].text.contains(QStringLiteral("not a regular file")));
+        EXPECT_EQ(s.manager.Document(), open);
+    }
 }
 
 TEST(DocumentManager, AnOlderFileIsOpenedThroughItsConversion) {

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -158,6 +159,43 @@ TEST(Program, EditCommandsFollowTheSelectionAndTheCopy) {
     EXPECT_TRUE(p.Frame().OnCommand(cmd::Print));
 }
 
+TEST(Program, PasteAndZoomFollowTheContextMenuAndTheZoomLimits) {
+    Program p;
+    p.Editor().Page()->items.push_back(std::make_unique<RectangleItem>(10, 10, 60, 60, 0, 0));
+    p.Editor().SelectItem(0);
+    // A copy made from the view's own menu makes the toolbar's Paste usable at once.
+    QMenu* menu = p.View()->PrepareContextMenu(QPoint(5, 5));
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == cmd::Copy) a->trigger();
+    EXPECT_TRUE(p.Enabled(cmd::Paste));
+
+    // Each zoom command is greyed where it cannot zoom any further.
+    EXPECT_FALSE(p.Enabled(cmd::ZoomOut));
+    EXPECT_TRUE(p.Enabled(cmd::ZoomIn));
+    p.Frame().Action(cmd::ZoomIn)->trigger();
+    EXPECT_TRUE(p.Enabled(cmd::ZoomOut));
+    for (int i = 0; i < 8 && p.Enabled(cmd::ZoomIn); ++i)
+        p.Frame().Action(cmd::ZoomIn)->trigger();
+    EXPECT_EQ(p.Editor().Zoom(), PageEditor::kMaxZoom);
+    for (int i = 0; i < 8 && p.Enabled(cmd::ZoomOut); ++i)
+        p.Frame().Action(cmd::ZoomOut)->trigger();
+    EXPECT_EQ(p.Editor().Zoom(), 1);
+    EXPECT_FALSE(p.Enabled(cmd::ZoomOut));
+}
+
+TEST(Program, RotateIsGreyedWhileADrawingToolIsChosen) {
+    Program p;
+    p.Editor().Page()->items.push_back(std::make_unique<RectangleItem>(10, 10, 60, 60, 0, 0));
+    p.Editor().SelectItem(0);
+    for (cmd::CommandId tool : {cmd::LineTool, cmd::TextTool, cmd::SelectTool}) {
+        p.Frame().OnCommand(tool);
+        const bool selecting = tool == cmd::SelectTool;
+        for (cmd::CommandId id : {cmd::RotateLeft, cmd::RotateRight})
+            EXPECT_EQ(p.Enabled(id), selecting) << int{tool} << " " << int{id};
+    }
+    EXPECT_EQ(p.Editor().SelectedIndex(), 0); // the selection outlived the tools
+}
+
 TEST(Program, ToolButtonsAndIndicatorsFollowTheView) {
     Program p;
     ToolsBar& tools = *p.Frame().Tools();
@@ -198,6 +236,32 @@ TEST(Program, ToolButtonsAndIndicatorsFollowTheView) {
         EXPECT_GE(button.width(), button.sizeHint().width()) << int{id};
         EXPECT_LE(button.geometry().right(), tools.width()) << int{id};
     }
+}
+
+TEST(Program, ToolsBarButtonsShowOnlyWhatTheViewDoes) {
+    Program p;
+    ToolsBar& tools = *p.Frame().Tools();
+    // Buttons that run a dialog do not stay pressed after it, answered or cancelled.
+    {
+        ScriptedUi ui;
+        ui.AnswerFont(std::nullopt);
+        ui.AnswerOpenFile(std::nullopt);
+        for (cmd::CommandId id : {cmd::Font, cmd::InsertPicture}) {
+            tools.Button(id)->click();
+            EXPECT_FALSE(tools.Button(id)->GetCheck()) << int{id};
+        }
+    }
+    // A click on the tool in use keeps it pressed.
+    tools.Button(cmd::SelectTool)->click();
+    EXPECT_TRUE(tools.Button(cmd::SelectTool)->GetCheck());
+    EXPECT_EQ(p.Editor().CurrentTool(), DrawTool::Select);
+
+    // Without a project the bar has nothing to act on.
+    EXPECT_TRUE(tools.isEnabled());
+    ASSERT_TRUE(p.Manager().CloseDocument());
+    EXPECT_FALSE(tools.isEnabled());
+    p.Manager().NewDocument();
+    EXPECT_TRUE(tools.isEnabled());
 }
 
 TEST(Program, PageButtonsNameThePagesAndSwitchThem) {
@@ -246,6 +310,9 @@ TEST(Program, ADroppedLabelFileOpensAndTheRecentListShowsIt) {
     EXPECT_FALSE(
         p.Frame().Action(static_cast<cmd::CommandId>(cmd::RecentFileFirst + 1))->isVisible());
     delete mime;
+    // An ampersand in a name shows as itself.
+    p.Manager().Recent().Add(p.Path("Rock & Roll.vlm"));
+    EXPECT_EQ(first->text(), QStringLiteral("&1 Rock && Roll.vlm"));
 }
 
 TEST(Program, GalleryPicturesReachTheViewByDropDoubleClickAndContextMenu) {
@@ -320,6 +387,70 @@ TEST(Program, ClosingAsksToSaveAModifiedProject) {
     ScriptedUi ui;
     ui.AnswerMessage(ui::Answer::No);
     EXPECT_TRUE(p.Frame().close());
+}
+
+TEST(Program, TextStillBeingTypedIsAskedAboutBeforeAnotherProjectReplacesIt) {
+    enum class Route { New, Open, Recent, Drop };
+    for (Route route : {Route::New, Route::Open, Route::Recent, Route::Drop}) {
+        SCOPED_TRACE(static_cast<int>(route));
+        Program p;
+        const QString saved = p.Saved("other.vlm", StandardCd);
+        p.Manager().NewDocument();
+        CVellumarkDoc* typedInto = p.Manager().Document();
+        p.Editor().BeginNewText({20, 20});
+        p.Editor().SetTextEditorText("Typed");
+        {
+            ScriptedUi ui;
+            if (route == Route::Open) ui.AnswerOpenFile(saved);
+            ui.AnswerMessage(ui::Answer::Cancel);
+            switch (route) {
+            case Route::New: p.Frame().Action(cmd::New)->trigger(); break;
+            case Route::Open: p.Frame().Action(cmd::Open)->trigger(); break;
+            case Route::Recent: p.Frame().Action(cmd::RecentFileFirst)->trigger(); break;
+            case Route::Drop: {
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(saved)});
+                QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QApplication::sendEvent(&p.Frame(), &enter);
+                QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                Qt::NoModifier);
+                QApplication::sendEvent(&p.Frame(), &drop);
+                break;
+            }
+            }
+            ASSERT_FALSE(ui.Calls().empty());
+            EXPECT_EQ(ui.Calls().back().text, QStringLiteral("Save changes to Untitled?"));
+        }
+        // Cancel keeps the project, with the typed text on its page.
+        ASSERT_EQ(p.Manager().Document(), typedInto);
+        const auto& items = p.Editor().Page()->items;
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back()->Data().text, "Typed");
+    }
+}
+
+TEST(Program, ClosingIsRefusedWhileAPrintRunIsUnderWay) {
+    Program p;
+    p.Frame().Printing()->SetSelections({true, false, false, false});
+    const QString pdf = p.Path("disc.pdf");
+    std::optional<bool> closedDuringRun;
+    // The run pumps events; a close the window manager sends meanwhile arrives then.
+    QTimer::singleShot(0, [&] { closedDuringRun = p.Frame().close(); });
+    {
+        ScriptedUi ui;
+        ui.AnswerDialog(QDialog::Accepted);
+        ui.AnswerPrinter(ui::PrinterChoice{QString(), true, pdf, 1});
+        ui.AnswerSaveFile(pdf);
+        p.Frame().Action(cmd::Print)->trigger();
+    }
+    ASSERT_TRUE(closedDuringRun.has_value());
+    EXPECT_FALSE(*closedDuringRun);
+    ASSERT_NE(p.Manager().Document(), nullptr);
+    ASSERT_EQ(p.Frame().Printing()->Sheets().size(), 1u);
+    EXPECT_TRUE(p.Frame().Printing()->Sheets()[0].printed);
+    EXPECT_FALSE(p.Manager().Document()->IsModified()); // printing changes nothing
+    EXPECT_TRUE(p.Frame().close());                     // once the run is over
 }
 
 TEST(NewLabelDialog, TheChosenKindBecomesTheLabelTypeAndOnlyContinueEndsIt) {

@@ -330,6 +330,21 @@ TEST(LabelPositionDialog, SheetsOfTwoKindsForceTheLabelAndTwoDiscsLetTheUserChoo
     EXPECT_EQ(desk.editor.Page(), &desk.PageAt(1));
 }
 
+TEST(LabelPositionDialog, AnotherLabelChosenIsAChangeOfTheProject) {
+    PrintDesk desk(StandardCd);
+    desk.UseTemplate(0, 10);
+    desk.doc.SetModifiedFlag(false);
+    {
+        LabelPositionDialog same(desk.editor, Disc, desk.catalogue.FindById(10));
+        same.accept();
+    }
+    EXPECT_FALSE(desk.doc.IsModified()); // OK on the label the page had
+    LabelPositionDialog lower(desk.editor, Disc, desk.catalogue.FindById(10));
+    lower.LowerButton()->click();
+    lower.accept();
+    EXPECT_TRUE(desk.doc.IsModified()); // the choice is saved with the page
+}
+
 TEST(LoadPaperPrompt, OnlyPrintOrSkipLeavesIt) {
     const QString text = QStringLiteral("Please insert a sheet of 'Cats & Dogs' into your printer");
     LoadPaperPrompt prompt(text);
