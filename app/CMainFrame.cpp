@@ -228,9 +228,12 @@ void CMainFrame::BuildBars() {
 
     galleryBar_ =
         new CGalleryBar(Gallery::DefaultSettingsPath(), Gallery::DefaultClipartRoot(), this);
-    galleryBar_->SetWrapPageQuery([this] {
+    galleryBar_->SetTargetPageQuery([this] {
+        using Target = CGalleryBar::TargetPage;
         const CoverPage* page = view_ && readyFlag_ ? view_->Editor().Page() : nullptr;
-        return page && (page->coverSide == DvdCaseWrap || page->coverSide == SlimlineDvdCaseWrap);
+        if (!page) return Target::None;
+        const bool wrap = page->coverSide == DvdCaseWrap || page->coverSide == SlimlineDvdCaseWrap;
+        return wrap ? Target::CaseWrap : Target::Other;
     });
     connect(galleryBar_, &CGalleryBar::addPictureRequested, this,
             &CMainFrame::AddPictureToActiveView);

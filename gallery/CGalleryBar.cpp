@@ -237,13 +237,14 @@ void CGalleryBar::RunFoldersDialog() {
     dialog.exec();
 }
 
-void CGalleryBar::SetWrapPageQuery(std::function<bool()> isWrapPage) {
-    isWrapPage_ = std::move(isWrapPage);
+void CGalleryBar::SetTargetPageQuery(std::function<TargetPage()> targetPage) {
+    targetPage_ = std::move(targetPage);
 }
 
 QMenu* CGalleryBar::PrepareGalleryMenu() {
-    const bool picture = !gallery_.SelectedPath().isEmpty();
-    const bool wrap = isWrapPage_ && isWrapPage_();
+    const TargetPage page = targetPage_ ? targetPage_() : TargetPage::None;
+    const bool picture = !gallery_.SelectedPath().isEmpty() && page != TargetPage::None;
+    const bool wrap = page == TargetPage::CaseWrap;
     const auto enable = [&](QMenu* menu, auto&& self) -> void {
         for (QAction* a : menu->actions()) {
             if (a->menu()) {

@@ -45,9 +45,11 @@ public:
     // Runs the "Gallery Folders" dialog modally; OK saves and shows the new folder list.
     void RunFoldersDialog();
 
-    // Whether the active view's page is a DVD case wrap: the context menu's "Fit Front",
-    // "Fit Back" and "Fit Spine" are offered only then.
-    void SetWrapPageQuery(std::function<bool()> isWrapPage);
+    // The page a picture from the gallery would go on.
+    enum class TargetPage { None, Other, CaseWrap };
+    // Asks which page is shown: the context menu offers adding only while there is one, and
+    // its "Fit Front", "Fit Back" and "Fit Spine" only on a DVD case wrap.
+    void SetTargetPageQuery(std::function<TargetPage()> targetPage);
 
     // The context menu's entries enabled for the current state (shown by the caller).
     QMenu* PrepareGalleryMenu();
@@ -92,7 +94,7 @@ private:
 
     Gallery gallery_;
     QIcon emptySlot_; // what a picture shows until its thumbnail is drawn
-    std::function<bool()> isWrapPage_;
+    std::function<TargetPage()> targetPage_;
     QLabel* title_ = nullptr;
     QLabel* chooseLabel_ = nullptr;
     QLabel* imagesLabel_ = nullptr;

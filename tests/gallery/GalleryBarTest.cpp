@@ -189,37 +189,40 @@ TEST(GalleryBar, TheMouseDragsAPictureOutOfTheListAndLetsGoWhereTheButtonGoesUp)
     EXPECT_EQ(dropped.count(), 1);
 }
 
-TEST(GalleryBar, ContextMenuOffersAddingOnlyWithAPictureAndTheFitsOnlyOnACaseWrap) {
+TEST(GalleryBar, ContextMenuOffersAddingOnlyWithAPictureAndAPageAndTheFitsOnlyOnACaseWrap) {
     BarFixture f;
     CGalleryBar bar(f.settings, f.clipart);
     bar.LoadFolders();
     bar.Refresh();
-    bool wrap = false;
-    bar.SetWrapPageQuery([&] { return wrap; });
+    using Target = CGalleryBar::TargetPage;
+    Target target = Target::Other;
+    bar.SetTargetPageQuery([&] { return target; });
     QSignalSpy commands(&bar, &CGalleryBar::commandRequested);
     const struct {
-        bool selected, wrap;
+        bool selected;
+        Target target;
         bool add, fitPage, fitParts;
     } cases[] = {
-        {false, false, false, false, false},
-        {false, true, false, false, false},
-        {true, false, true, true, false},
-        {true, true, true, true, true},
+        {false, Target::Other, false, false, false}, {false, Target::CaseWrap, false, false, false},
+        {true, Target::Other, true, true, false},    {true, Target::CaseWrap, true, true, true},
+        {true, Target::None, false, false, false}, // no project open
     };
     for (const auto& c : cases) {
         bar.Refresh(); // no selection
         if (c.selected) bar.PictureList()->setCurrentRow(1);
-        wrap = c.wrap;
+        target = c.target;
         QMenu* menu = bar.PrepareGalleryMenu();
-        const std::string label = std::to_string(c.selected) + std::to_string(c.wrap);
-        EXPECT_EQ(FindAction(menu, cmd::AddGalleryPicture)->isEnabled(), c.add) << label;
-        EXPECT_EQ(FindAction(menu, cmd::AddGalleryPictureFitPage)->isEnabled(), c.fitPage) << label;
+        SCOPED_TRACE(testing::Message()
+                     << "selected " << c.selected << ", page " << static_cast<int>(c.target));
+        EXPECT_EQ(FindAction(menu, cmd::AddGalleryPicture)->isEnabled(), c.add);
+        EXPECT_EQ(FindAction(menu, cmd::AddGalleryPictureFitPage)->isEnabled(), c.fitPage);
         for (int id : {cmd::AddGalleryPictureFitFront, cmd::AddGalleryPictureFitBack,
                        cmd::AddGalleryPictureFitSpine})
-            EXPECT_EQ(FindAction(menu, id)->isEnabled(), c.fitParts) << label << id;
-        EXPECT_TRUE(FindAction(menu, cmd::EditClipartFolders)->isEnabled()) << label;
+            EXPECT_EQ(FindAction(menu, id)->isEnabled(), c.fitParts) << id;
+        EXPECT_TRUE(FindAction(menu, cmd::EditClipartFolders)->isEnabled());
     }
     EXPECT_EQ(bar.Model().SelectedPath(), f.pics + "-USER/b.png");
+    target = Target::CaseWrap;
     FindAction(bar.PrepareGalleryMenu(), cmd::AddGalleryPictureFitSpine)->trigger();
     ASSERT_EQ(commands.count(), 1);
     EXPECT_EQ(commands[0][0].value<cmd::CommandId>(), cmd::AddGalleryPictureFitSpine);
@@ -232,6 +235,7 @@ TEST(GalleryBar, AClickBesideThePicturesLeavesNoPictureToAdd) {
     CGalleryBar bar(f.settings, f.clipart);
     bar.LoadFolders();
     bar.Refresh();
+    bar.SetTargetPageQuery([] { return CGalleryBar::TargetPage::Other; });
     bar.resize(260, 1200);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
