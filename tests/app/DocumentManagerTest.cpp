@@ -2,6 +2,7 @@
 // type, opening good, damaged and older files, the save prompt, Save and Save As, and the
 // recent-file list.
 #include "app/DocumentManager.h"
+#include "tests/app/AppFixtures.h"
 
 #include "app/RecentFileList.h"
 #include "model/CVellumarkDoc.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+using appfixtures::SidesOf;
 
 namespace {
 
@@ -48,13 +51,6 @@ struct Shell {
         return Path(name);
     }
 };
-
-std::vector<int> SidesOf(const CVellumarkDoc& doc) {
-    std::vector<int> sides;
-    for (const auto& page : doc.Pages())
-        sides.push_back(page->coverSide);
-    return sides;
-}
 
 } // namespace
 

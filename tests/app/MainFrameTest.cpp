@@ -16,6 +16,7 @@
 #include "printing/NewLabelDialog.h"
 #include "printing/PaperTypeBar.h"
 #include "printing/core/PrintJob.h"
+#include "tests/app/AppFixtures.h"
 #include "tests/common/ScriptedUi.h"
 #include "tests/common/TestSupport.h"
 #include "tracks/CTracksDialog.h"
@@ -37,6 +38,8 @@
 
 #include <memory>
 #include <optional>
+
+using appfixtures::SidesOf;
 
 namespace {
 
@@ -70,13 +73,6 @@ struct Program {
         return Path(name);
     }
 };
-
-std::vector<int> SidesOf(const CVellumarkDoc& doc) {
-    std::vector<int> sides;
-    for (const auto& page : doc.Pages())
-        sides.push_back(page->coverSide);
-    return sides;
-}
 
 } // namespace
 

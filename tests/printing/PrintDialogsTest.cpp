@@ -85,16 +85,18 @@ std::string HiddenTexts(const QWidget& window) {
     return out.join(QStringLiteral(" | ")).toStdString();
 }
 
-// A machine without printers: a run can only print to a file.
+// A machine without printers: a run can only print to a file. It remembers the device name
+// a run gives it.
 struct NoPrinterDefaults : PrinterDefaults {
+    QString name;
     std::optional<PrinterSettings> CurrentPrinterSettings() const override { return {}; }
     Result<> SetPrinterOrientation(int) override { return Failure(QString()); }
     Result<> SetPrinterPaperSize(int) override { return Failure(QString()); }
     Result<> SetPrinterPaperSource(int) override { return Failure(QString()); }
     Result<> SetPrinterMediaType(int) override { return Failure(QString()); }
     void UsePrinterNamed(const QString&) override {}
-    QString PrinterDeviceName() const override { return {}; }
-    void SetPrinterDeviceName(const QString&) override {}
+    QString PrinterDeviceName() const override { return name; }
+    void SetPrinterDeviceName(const QString& n) override { name = n; }
 };
 
 void PressKey(QWidget* w, int key) {
@@ -465,17 +467,7 @@ TEST(QtPrinterDevice, PrintingToAFileWritesItWholeOrNotAtAll) {
 }
 
 TEST(QtPrintHost, CancelInTheStatusWindowWorksWhileASheetIsRendered) {
-    struct NoPrinter : PrinterDefaults {
-        QString name;
-        std::optional<PrinterSettings> CurrentPrinterSettings() const override { return {}; }
-        Result<> SetPrinterOrientation(int) override { return Failure(QString()); }
-        Result<> SetPrinterPaperSize(int) override { return Failure(QString()); }
-        Result<> SetPrinterPaperSource(int) override { return Failure(QString()); }
-        Result<> SetPrinterMediaType(int) override { return Failure(QString()); }
-        void UsePrinterNamed(const QString&) override {}
-        QString PrinterDeviceName() const override { return name; }
-        void SetPrinterDeviceName(const QString& n) override { name = n; }
-    } defaults;
+    NoPrinterDefaults defaults;
     QWidget mainWindow;
     int ended = 0;
     QtPrintHost host(defaults, &mainWindow, [&] { ++ended; });
@@ -513,16 +505,7 @@ TEST(QtPrintHost, CancelInTheStatusWindowWorksWhileASheetIsRendered) {
 }
 
 TEST(QtPrintHost, EachSheetPrintedToAFileIsProposedAFileOfItsOwn) {
-    struct NoPrinter : PrinterDefaults {
-        std::optional<PrinterSettings> CurrentPrinterSettings() const override { return {}; }
-        Result<> SetPrinterOrientation(int) override { return Failure(QString()); }
-        Result<> SetPrinterPaperSize(int) override { return Failure(QString()); }
-        Result<> SetPrinterPaperSource(int) override { return Failure(QString()); }
-        Result<> SetPrinterMediaType(int) override { return Failure(QString()); }
-        void UsePrinterNamed(const QString&) override {}
-        QString PrinterDeviceName() const override { return {}; }
-        void SetPrinterDeviceName(const QString&) override {}
-    } defaults;
+    NoPrinterDefaults defaults;
     QtPrintHost host(defaults, nullptr);
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("labels.pdf"));
